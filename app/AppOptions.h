@@ -1,0 +1,28 @@
+// Options of the mobrush executable shared by its entry point and its modes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace Mobrush::App {
+
+struct GameOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // run this many frames, then exit
+    std::string dataDir;                 // empty: the default persistent data folder
+};
+
+// Runs the game with the options given; returns the process exit code.
+int RunGame(const GameOptions& options);
+
+// A command-line tool ("mobrush config show", "mobrush save dump"...). `add` declares the
+// subcommand and its options on `app` and sets its callback, which stores the exit code.
+struct Tool {
+    const char* name;
+    void (*add)(CLI::App& app, int& exitCode);
+};
+
+}  // namespace Mobrush::App

@@ -1,0 +1,61 @@
+// Entry point of mobrush: parses the command line and runs the game or one of its tools.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <iterator>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+
+namespace Mobrush::App {
+
+// Command-line tools, in the order `--help` lists them. To add one, write its `Add...`
+// function in its own file of app/ and list it here.
+static const Tool kTools[] = {
+    {nullptr, nullptr},  // keeps the table valid while it has no tools
+};
+
+}  // namespace Mobrush::App
+
+int main(int argc, char** argv) {
+    using namespace Mobrush::App;
+    CLI::App app{"mobrush: two crowds, arithmetic gates and a fight at the finish"};
+    app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
+
+    GameOptions game;
+    app.add_flag("--headless", game.headless, "Run without a window");
+    app.add_option("--frames", game.frames, "Run this many frames, then exit")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                try {
+                    std::size_t used = 0;
+                    if (std::stoll(text, &used) > 0 && used == text.size()) return std::string();
+                } catch (const std::exception&) {
+                }
+                return "must be a positive whole number, not '" + text + "'";
+            },
+            "N"));
+    app.add_option("--data-dir", game.dataDir,
+                   "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
+
+    int toolExit = 0;
+    for (const Tool& tool : kTools)
+        if (tool.add) tool.add(app, toolExit);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    for (const CLI::App* sub : app.get_subcommands())
+        if (sub->parsed()) return toolExit;
+    return RunGame(game);
+}

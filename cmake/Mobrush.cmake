@@ -1,0 +1,60 @@
+# Shared build rules: one static library per engine module and per subsystem, its tests in
+# the mirrored folder under tests/.
+
+add_library(mobrush_options INTERFACE)
+target_compile_options(mobrush_options INTERFACE -Wall -Wextra -Wpedantic)
+if(MOBRUSH_WERROR)
+  target_compile_options(mobrush_options INTERFACE -Werror)
+endif()
+if(MOBRUSH_SANITIZE)
+  target_compile_options(mobrush_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(mobrush_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(MOBRUSH_FLAVOUR STREQUAL "Debug")
+  target_compile_definitions(mobrush_options INTERFACE MOBRUSH_DEBUG_FLAVOUR=1)
+endif()
+target_compile_definitions(mobrush_options INTERFACE
+  MOBRUSH_VERSION="${PROJECT_VERSION}"
+  MOBRUSH_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets/Resources")
+target_include_directories(mobrush_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt.
+function(mobrush_add_module_dirs dir)
+  file(GLOB children LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# mobrush_module(<target> [DEPS targets...] [PRIVATE_DEPS targets...])
+# Builds every .cpp of the calling folder (and its sub-folders) into a static library and,
+# when tests/<same relative folder> holds *Test.cpp files, a test executable <target>_tests.
+function(mobrush_module target)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${srcs})
+  target_link_libraries(${target} PUBLIC mobrush_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  mobrush_tests_for(${target} ${PROJECT_SOURCE_DIR}/tests/${rel} ${M_TEST_DEPS})
+endfunction()
+
+# mobrush_tests_for(<target> <folder> [extra deps...]): one GoogleTest executable of the
+# folder's *Test.cpp files, linked with <target> and the test harness.
+function(mobrush_tests_for target folder)
+  if(NOT MOBRUSH_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${folder}/*Test.cpp)
+  if(NOT tsrcs)
+    return()
+  endif()
+  add_executable(${target}_tests ${tsrcs})
+  target_link_libraries(${target}_tests PRIVATE ${target} ${ARGN} mobrush_test_support
+                        GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "MOBRUSH_ASSETS=${PROJECT_SOURCE_DIR}/assets/Resources")
+endfunction()

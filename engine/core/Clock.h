@@ -1,0 +1,55 @@
+// Clocks that drive the frame loop: the real steady clock for play, a virtual one for tests.
+#pragma once
+
+#include <chrono>
+
+namespace Eng {
+
+using UtcTime = std::chrono::system_clock::time_point;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since the clock started; never goes back.
+    virtual double Now() const = 0;
+    // The current UTC time, from the same source.
+    virtual UtcTime UtcNow() const = 0;
+    virtual bool isVirtual() const = 0;
+    // Called by the engine at the start of every frame.
+    virtual void BeginFrame() {}
+};
+
+class RealClock : public Clock {
+public:
+    RealClock();
+    double Now() const override;
+    UtcTime UtcNow() const override;
+    bool isVirtual() const override { return false; }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Advances by a fixed frame length at the start of every frame, and by whatever a test asks
+// for with Advance. UTC now is a settable start instant plus the elapsed virtual time.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double frameSeconds = 1.0 / 60.0);
+    double Now() const override { return now_; }
+    UtcTime UtcNow() const override;
+    bool isVirtual() const override { return true; }
+    void BeginFrame() override { now_ += frameSeconds_; }
+
+    void Advance(double seconds) { now_ += seconds; }
+    double frameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+    // Moves UTC now to `utc` without touching the elapsed seconds.
+    void SetUtcNow(UtcTime utc);
+
+private:
+    double frameSeconds_;
+    double now_ = 0.0;
+    UtcTime utcStart_;
+};
+
+}  // namespace Eng

@@ -1,0 +1,355 @@
+// The frame loop, hooks, registry of live components and deferred destruction.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+
+namespace Eng {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int kPhaseCount = static_cast<int>(EnginePhase::Render) + 1;
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "mobrush";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "mobrush";
+    return std::filesystem::current_path() / "mobrush-data";
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), hooks_(kPhaseCount) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    if (options_.virtualClock)
+        clock_ = std::make_unique<VirtualClock>(options_.virtualFrameSeconds);
+    else
+        clock_ = std::make_unique<RealClock>();
+    lastClock_ = clock_->Now();
+
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) Log::Error("Cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+    if (options_.logToFile) {
+        fileLog_ = std::make_shared<FileLogSink>(dataDir_ / "mobrush.log");
+        Log::AddSink(fileLog_);
+    }
+
+    if (!options_.assetsDir.empty()) {
+        assetsDir_ = options_.assetsDir;
+    } else if (const char* env = std::getenv("MOBRUSH_ASSETS"); env && *env) {
+        assetsDir_ = env;
+    } else {
+        assetsDir_ = MOBRUSH_SOURCE_ASSETS;
+    }
+    Resources::SetRoot(assetsDir_);
+    Screen::Set(options_.screenWidth, options_.screenHeight, options_.screenDpi);
+    Screen::SetSafeArea({0, 0, static_cast<float>(options_.screenWidth),
+                         static_cast<float>(options_.screenHeight)});
+
+    preferences_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.json");
+    scenes_ = std::make_unique<SceneManager>();
+    AddHook(EnginePhase::EndOfFrame, 1000, [this] {
+        if (preferences_->dirty()) preferences_->Save();
+    });
+}
+
+Engine::~Engine() {
+    for (auto it = shutdownActions_.rbegin(); it != shutdownActions_.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+    scenes_->UnloadAllNow();
+    scenes_.reset();
+    preferences_->Save();
+    if (fileLog_) Log::RemoveSink(fileLog_);
+    gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw std::logic_error("No engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::TryCurrent() { return gCurrent; }
+
+VirtualClock* Engine::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+
+HookHandle Engine::AddHook(EnginePhase phase, int order, std::function<void()> hook) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    const std::uint64_t id = nextHookId_++;
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const Hook& h) { return o < h.order; });
+    list.insert(at, Hook{id, order, std::move(hook)});
+    return HookHandle{id};
+}
+
+void Engine::RemoveHook(HookHandle handle) {
+    for (auto& list : hooks_)
+        std::erase_if(list, [&](const Hook& h) { return h.id == handle.id; });
+}
+
+void Engine::AddShutdownAction(std::function<void()> action) {
+    shutdownActions_.push_back(std::move(action));
+}
+
+void Engine::RunHooks(EnginePhase phase) {
+    // A copy: hooks may add or remove hooks.
+    const auto list = hooks_[static_cast<int>(phase)];
+    for (const auto& hook : list) {
+        try {
+            hook.fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+}
+
+template <class Fn>
+void Engine::ForEachLive(Fn fn) {
+    // Components registered during the loop join from the next loop.
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = live_[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        try {
+            fn(*c);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double delta = std::min(time_.unscaledDeltaTime, time_.maximumDeltaTime);
+    fixedAccumulator_ += delta * time_.timeScale;
+    const double frameTime = time_.time;
+    const double frameDelta = time_.deltaTime;
+    while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        time_.time = time_.fixedTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        RunHooks(EnginePhase::FixedUpdate);
+        time_.inFixedStep = false;
+    }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::RunStarts() {
+    // Start may enable more components; those start in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].Get();
+        if (!c || c->started_ || !c->live_) continue;
+        c->started_ = true;
+        try {
+            c->Start();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+    // Those not live yet (disabled before their Start) wait for their next OnEnable.
+    pendingStart_.clear();
+}
+
+void Engine::Frame() {
+    clock_->BeginFrame();
+    const double now = clock_->Now();
+    const double raw = std::max(0.0, now - lastClock_);
+    lastClock_ = now;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = raw;
+    time_.unscaledTime += raw;
+    time_.deltaTime = std::min(raw, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    RunHooks(EnginePhase::EarlyUpdate);
+    scenes_->ProcessRequests();
+    RunFixedSteps();
+    RunStarts();
+    ForEachLive([](Component& c) { c.Update(); });
+    RunHooks(EnginePhase::Update);
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    RunHooks(EnginePhase::LateUpdate);
+    DestroyPending();
+    CompactRegistry();
+    RunHooks(EnginePhase::EndOfFrame);
+    RunHooks(EnginePhase::Render);
+}
+
+void Engine::Run(std::optional<std::int64_t> frames) {
+    std::int64_t ran = 0;
+    while (!quitRequested_ && (!frames || ran < *frames)) {
+        const double start = clock_->Now();
+        Frame();
+        ++ran;
+        if (!clock_->isVirtual() && targetFrameRate_ > 0) {
+            const double budget = 1.0 / targetFrameRate_;
+            const double spent = clock_->Now() - start;
+            if (spent < budget)
+                std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+        }
+    }
+}
+
+void Engine::Register(Component& component) {
+    component.registryIndex_ = static_cast<int>(live_.size());
+    live_.push_back(&component);
+}
+
+void Engine::Unregister(Component& component) {
+    if (component.registryIndex_ >= 0 &&
+        static_cast<std::size_t>(component.registryIndex_) < live_.size() &&
+        live_[component.registryIndex_] == &component)
+        live_[component.registryIndex_] = nullptr;
+    component.registryIndex_ = -1;
+}
+
+void Engine::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
+
+void Engine::CompactRegistry() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (!live_[i]) continue;
+        live_[i]->registryIndex_ = static_cast<int>(out);
+        live_[out++] = live_[i];
+    }
+    live_.resize(out);
+}
+
+void Engine::DestroyLater(GameObject& object) { pendingDestroy_.emplace_back(&object); }
+void Engine::DestroyLater(Component& component) { pendingDestroy_.emplace_back(&component); }
+
+void Engine::DestroyPending() {
+    // OnDestroy handlers may ask for more destruction: keep going until none is left.
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : batch) {
+            Object* o = ref.Get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyImmediate(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyImmediate(*c);
+        }
+    }
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+namespace {
+
+void MarkTreeDestroyed(GameObject& go, std::vector<GameObject*>& order) {
+    order.push_back(&go);
+    for (const auto& child : go.children()) MarkTreeDestroyed(*child, order);
+}
+
+}  // namespace
+
+void Destroy(GameObject& object) {
+    if (object.destroyed()) return;
+    Engine::Current().DestroyLater(object);
+}
+
+void Destroy(Component& component) {
+    if (!component.IsAlive()) return;
+    Engine::Current().DestroyLater(component);
+}
+
+void DestroyImmediate(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> tree;
+    MarkTreeDestroyed(object, tree);
+    for (GameObject* go : tree) go->destroyed_ = true;
+    // Deactivation: OnDisable on every live component, parents first.
+    for (GameObject* go : tree) {
+        if (!go->activeInHierarchy_) continue;
+        go->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->SyncLive();
+    }
+    Engine* engine = Engine::TryCurrent();
+    for (GameObject* go : tree) {
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.awoken_) {
+                try {
+                    c.OnDestroy();
+                } catch (const std::exception& e) {
+                    Log::Exception(e);
+                }
+                if (engine) engine->Unregister(c);
+            }
+        }
+    }
+    for (GameObject* go : tree) {
+        go->MarkDead();
+        for (auto& c : go->components_) c->MarkDead();
+    }
+    if (object.parent_ || object.scene_) {
+        std::unique_ptr<GameObject> dying = object.Detach();
+        dying.reset();
+    }
+    // A detached root (a prototype, a builder's tree) is freed by whoever owns it.
+}
+
+void DestroyImmediate(Component& component) {
+    if (component.destroyed_) return;
+    GameObject& owner = component.gameObject();
+    if (&component == &owner.transform()) {
+        Log::Error("Cannot destroy the Transform of '" + owner.name() +
+                   "'; destroy the object instead");
+        return;
+    }
+    component.destroyed_ = true;
+    if (component.live_) {
+        component.live_ = false;
+        try {
+            component.OnDisable();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+    if (component.awoken_) {
+        try {
+            component.OnDestroy();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+        if (Engine* engine = Engine::TryCurrent()) engine->Unregister(component);
+    }
+    component.MarkDead();
+    auto& list = owner.components_;
+    std::erase_if(list, [&](const auto& p) { return p.get() == &component; });
+}
+
+void DontDestroyOnLoad(GameObject& object) {
+    if (object.parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: '" + object.name() + "'");
+        return;
+    }
+    Scene& persistent = Engine::Current().scenes().dontDestroyOnLoadScene();
+    if (object.scene() == &persistent) return;
+    std::unique_ptr<GameObject> self = object.Detach();
+    persistent.AdoptRoot(std::move(self), persistent.rootCount());
+}
+
+}  // namespace Eng

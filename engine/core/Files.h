@@ -1,0 +1,37 @@
+// Durable file writes and reads with a backup copy.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Eng {
+
+struct SafeWriteOptions {
+    // Keep the previous content as "<file>.bak". The old file is hard-linked there before the
+    // commit, so "<file>" exists at every instant and ".bak" holds the previous version.
+    bool keepBackup = false;
+};
+
+class Files {
+public:
+    // Writes `bytes` to "<file>.tmp", flushes it to disk, then renames it over `file` (an
+    // atomic replace on POSIX). Creates the folder. Throws std::runtime_error naming the file
+    // and the system's reason on failure; the old content then stays in place.
+    static void SafeWrite(const std::filesystem::path& file, std::string_view bytes,
+                          SafeWriteOptions options = {});
+    // The whole file, or nullopt when it is missing or unreadable.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+
+    struct ReadResult {
+        std::string bytes;
+        bool fromBackup = false;
+    };
+    // The file, or its ".bak" when the file is missing or unreadable; nullopt when neither.
+    static std::optional<ReadResult> ReadWithBackup(const std::filesystem::path& file);
+    static std::filesystem::path BackupPath(const std::filesystem::path& file);
+    static std::filesystem::path TempPath(const std::filesystem::path& file);
+};
+
+}  // namespace Eng

@@ -1,0 +1,131 @@
+// Local and world poses of a Transform and the hierarchy calls it forwards.
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace Eng {
+
+void Transform::MarkDirty() {
+    worldDirty_ = true;
+    hasChanged = true;
+    OnTransformChanged();
+    if (!attached()) return;
+    for (const auto& child : gameObject().children()) child->transform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& value) {
+    localPosition_ = value;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& value) {
+    localRotation_ = glm::normalize(value);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vec3& value) {
+    localScale_ = value;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    MarkDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        const Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vec3& world) {
+    const Transform* p = parent();
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    const Transform* p = parent();
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    const Transform* p = parent();
+    if (!p) {
+        SetLocalPositionAndRotation(position, rotation);
+        return;
+    }
+    SetLocalPositionAndRotation(p->InverseTransformPoint(position),
+                                glm::inverse(p->rotation()) * rotation);
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    const Vec3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    // quatLookAt looks down -z; our forward is +z.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    gameObject().SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+std::size_t Transform::childCount() const { return gameObject().childCount(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+    return gameObject().GetChild(index).transform();
+}
+
+int Transform::GetSiblingIndex() const { return gameObject().siblingIndex(); }
+void Transform::SetSiblingIndex(int index) { gameObject().SetSiblingIndex(index); }
+void Transform::SetAsLastSibling() { gameObject().SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { gameObject().SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const GameObject* go = &gameObject(); go; go = go->parent())
+        if (&go->transform() == &ancestor) return true;
+    return false;
+}
+
+}  // namespace Eng

@@ -1,0 +1,53 @@
+// The set of input devices: the mouse, the touch screen, the keyboard and the current pointer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/input/DeviceEvent.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
+
+namespace Eng::Input {
+
+// Every device always exists; a platform feeds those it has. Fed events wait in one queue
+// and are applied at the next input update, in feeding order, so that reads during a frame
+// ("was pressed this frame") are stable.
+class InputDevices {
+public:
+    InputDevices();
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+
+    Mouse& mouse() { return mouse_; }
+    Touchscreen& touchscreen() { return touchscreen_; }
+    Keyboard& keyboard() { return keyboard_; }
+    const Mouse& mouse() const { return mouse_; }
+    const Touchscreen& touchscreen() const { return touchscreen_; }
+    const Keyboard& keyboard() const { return keyboard_; }
+
+    // The pointer device used last (the mouse until the touch screen is used).
+    const Pointer& pointer() const;
+    // The number of input updates so far; "this frame" flags compare against it.
+    std::uint64_t updateCount() const { return update_; }
+
+    // One input update: counts the frame, clears per-frame motion, then applies every queued
+    // event in order. `sink` receives the controls changed by each step, in order.
+    using ChangeSink = std::function<void(const std::vector<ControlChange>&)>;
+    void Update(const ChangeSink& sink);
+
+    // Drops queued events and releases every control, without reporting changes.
+    void Reset();
+
+private:
+    std::uint64_t update_ = 0;
+    DeviceEventQueue queue_;
+    Mouse mouse_;
+    Touchscreen touchscreen_;
+    Keyboard keyboard_;
+    DeviceKind current_ = DeviceKind::Mouse;
+};
+
+}  // namespace Eng::Input

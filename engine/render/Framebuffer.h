@@ -1,0 +1,35 @@
+// An offscreen colour + depth target, the drawing surface of headless runs.
+#pragma once
+
+#include "engine/render/Gl.h"
+#include "engine/render/Image.h"
+
+namespace Eng {
+
+// Needs a current GL context for its whole life.
+class Framebuffer {
+public:
+    // Throws GlError when the driver cannot make a complete framebuffer of that size.
+    Framebuffer(int width, int height);
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+
+    void Bind() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    GLuint handle() const { return fbo_; }
+
+private:
+    int width_;
+    int height_;
+    GLuint fbo_ = 0;
+    GLuint color_ = 0;
+    GLuint depth_ = 0;
+};
+
+// Reads the bound framebuffer's colour into a picture with rows top to bottom.
+// NOTE: call it before a swap; after the swap a window's back buffer is undefined.
+Image ReadPixels(int width, int height);
+
+}  // namespace Eng

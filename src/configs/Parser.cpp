@@ -1,0 +1,21 @@
+// The JSON parser of configuration texts.
+#include "src/configs/Parser.h"
+
+namespace Vorn::Configs {
+
+void Parser::ParseDocument(const std::string& text, const std::string& typeName,
+                           const std::function<void(const Json&)>& read) const {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        throw ConfigParseError("Cannot read an empty text as '" + typeName + "'.");
+    }
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::exception& error) {
+        throw ConfigParseError("Malformed JSON for '" + typeName + "': " + error.what());
+    }
+    if (json.is_null()) throw ConfigParseError("Cannot read null as '" + typeName + "'.");
+    read(json);
+}
+
+}  // namespace Vorn::Configs
