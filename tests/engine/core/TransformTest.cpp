@@ -1,0 +1,98 @@
+// Transform poses and re-parenting.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "tests/support/EngineHarness.h"
+
+namespace Eng {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Testing::EngineHarness harness;
+};
+
+TEST_F(TransformTest, WorldPoseComposesParentRotationScaleAndPosition) {
+    GameObject& parent = GameObject::Create("parent");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = parent.CreateChild("child");
+    child.transform().SetLocalPosition({0, 0, 1});
+    // +z turned 90 degrees about y points along +x, doubled.
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+    parent.transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(child.transform().position(), {2, 0, 0});  // follows its moved parent
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalPose) {
+    GameObject& a = GameObject::Create("a");
+    a.transform().SetPosition({5, 0, 5});
+    GameObject& b = GameObject::Create("b");
+    b.transform().SetPosition({1, 2, 3});
+
+    b.transform().SetParent(&a.transform(), true);
+    ExpectNear(b.transform().position(), {1, 2, 3});
+    ExpectNear(b.transform().localPosition(), {-4, 2, -2});
+
+    b.transform().SetParent(nullptr, false);
+    ExpectNear(b.transform().position(), {-4, 2, -2});
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_EQ(b.scene(), a.scene());
+}
+
+TEST_F(TransformTest, SiblingOrderCanBeReadAndChanged) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& first = root.CreateChild("first");
+    GameObject& second = root.CreateChild("second");
+    GameObject& third = root.CreateChild("third");
+    EXPECT_EQ(third.transform().GetSiblingIndex(), 2);
+    first.transform().SetAsLastSibling();
+    EXPECT_EQ(root.GetChild(0).name(), "second");
+    EXPECT_EQ(root.GetChild(2).name(), "first");
+    third.transform().SetSiblingIndex(0);
+    EXPECT_EQ(root.GetChild(0).name(), "third");
+    EXPECT_EQ(second.transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = a.CreateChild("b");
+    EXPECT_THROW(a.transform().SetParent(&b.transform()), std::logic_error);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 270, 0}, {350, 10, 5}};
+    for (const Vec3& e : cases) {
+        const Vec3 back = EulerFromQuat(QuatFromEuler(e));
+        const Quat q1 = QuatFromEuler(e), q2 = QuatFromEuler(back);
+        EXPECT_NEAR(std::fabs(glm::dot(q1, q2)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST_F(TransformTest, FindsComponentsOnParentsAndChildren) {
+    struct Marker : Component {};
+    GameObject& root = GameObject::Create("root");
+    GameObject& mid = root.CreateChild("mid");
+    GameObject& leaf = mid.CreateChild("leaf");
+    auto& m = mid.AddComponent<Marker>();
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m);
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m);
+    EXPECT_EQ(root.Find("mid/leaf"), &leaf);
+    EXPECT_EQ(root.Find("mid/none"), nullptr);
+}
+
+}  // namespace
+}  // namespace Eng
