@@ -56,8 +56,8 @@ Font::Font(std::string name, const std::filesystem::path& regular, const std::fi
     atlas_ = std::make_shared<Texture>(name_ + " atlas", pixels_, TextureFilter::Linear);
     // The printable ASCII range is asked for by nearly every text; bake it up front so the
     // first frames do not grow the atlas piecemeal.
-    for (int style = 0; style < 2; ++style) {
-        for (char32_t c = 32; c < 127; ++c) GetGlyph(c, static_cast<FontStyle>(style));
+    for (const bool bold : {false, true}) {
+        for (char32_t c = 32; c < 127; ++c) GetGlyph(c, bold);
     }
     Flush();
 }
@@ -108,7 +108,7 @@ void Font::Place(int w, int h, int& x, int& y) {
         }
         // Growing downwards keeps every placed glyph's pixel rectangle valid; texture
         // coordinates are computed from the current size when drawing.
-        Image bigger(kAtlasWidth, pixels_.height() * 2, Color(1, 1, 1, 0));
+        Bitmap bigger(kAtlasWidth, pixels_.height() * 2, Color(1, 1, 1, 0));
         std::memcpy(bigger.pixels().data(), pixels_.pixels().data(), pixels_.pixels().size());
         pixels_ = std::move(bigger);
     }
@@ -118,8 +118,8 @@ void Font::Place(int w, int h, int& x, int& y) {
     shelfHeight_ = std::max(shelfHeight_, h);
 }
 
-const Glyph& Font::GetGlyph(char32_t codepoint, FontStyle style) {
-    const int s = static_cast<int>(style);
+const Glyph& Font::GetGlyph(char32_t codepoint, bool bold) {
+    const int s = bold ? 1 : 0;
     auto& table = glyphs_[s];
     if (auto it = table.find(codepoint); it != table.end()) return it->second;
 
@@ -154,8 +154,8 @@ const Glyph& Font::GetGlyph(char32_t codepoint, FontStyle style) {
     return table.emplace(codepoint, glyph).first->second;
 }
 
-float Font::Kerning(char32_t left, char32_t right, FontStyle style) const {
-    const Face& face = *faces_[static_cast<int>(style)];
+float Font::Kerning(char32_t left, char32_t right, bool bold) const {
+    const Face& face = *faces_[bold ? 1 : 0];
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(left),
                                                             static_cast<int>(right))) *
            face.scale;
@@ -163,7 +163,7 @@ float Font::Kerning(char32_t left, char32_t right, FontStyle style) const {
 
 void Font::Flush() {
     if (!dirty_) return;
-    atlas_->SetImage(pixels_);
+    atlas_->SetBitmap(pixels_);
     dirty_ = false;
 }
 

@@ -18,8 +18,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class FontStyle { Regular = 0, Bold = 1 };
-
 // Metrics of one baked character, in pixels of the font's bake size; y grows downwards from
 // the baseline (as TrueType tools report it).
 struct Glyph {
@@ -57,11 +55,11 @@ public:
     float descent() const { return descent_; }
     float lineGap() const { return lineGap_; }
 
-    // Bakes the character on first use. A character the face lacks gives the face's fallback
-    // box glyph with `present` false.
-    const Glyph& GetGlyph(char32_t codepoint, FontStyle style = FontStyle::Regular);
+    // Bakes the character on first use, from the bold face when `bold`. A character the face
+    // lacks gives the face's fallback box glyph with `present` false.
+    const Glyph& GetGlyph(char32_t codepoint, bool bold = false);
     // Extra advance between two characters at the bake size.
-    float Kerning(char32_t left, char32_t right, FontStyle style = FontStyle::Regular) const;
+    float Kerning(char32_t left, char32_t right, bool bold = false) const;
 
     // RGBA atlas: white with the distance field in alpha (0.5 is the outline). Its pixels
     // change (and its version bumps) when characters are added or it grows.
@@ -81,7 +79,7 @@ private:
     std::unique_ptr<Face> faces_[2];
     std::unordered_map<char32_t, Glyph> glyphs_[2];
     TexturePtr atlas_;
-    Image pixels_;
+    Bitmap pixels_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool dirty_ = false;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;

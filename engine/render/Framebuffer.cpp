@@ -34,8 +34,8 @@ Framebuffer::~Framebuffer() {
 
 void Framebuffer::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
-Image ReadPixels(int width, int height) {
-    Image image(width, height);
+Bitmap ReadPixels(int width, int height) {
+    Bitmap image(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
     CheckGl("glReadPixels");

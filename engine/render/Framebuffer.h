@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/render/Gl.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace Eng {
 
@@ -30,6 +30,6 @@ private:
 
 // Reads the bound framebuffer's colour into a picture with rows top to bottom.
 // NOTE: call it before a swap; after the swap a window's back buffer is undefined.
-Image ReadPixels(int width, int height);
+Bitmap ReadPixels(int width, int height);
 
 }  // namespace Eng

@@ -1,38 +1,29 @@
-// Lays text out into glyph quads: rich-text tags, line breaks, word wrap and alignment.
+// Lays text runs out into glyph quads: line breaks, word wrap and alignment in a box.
 #pragma once
 
 #include "engine/render/Font.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextStyle.h"
 
-#include <string_view>
 #include <vector>
 
 namespace Eng {
 
-enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-
-struct TextStyle {
-    float fontSize = 32.0f;  // in the caller's units: pixels for UI, world units for labels
-    Color color = Color::White();
-    FontStyle fontStyle = FontStyle::Regular;
-    TextAlignment alignment = TextAlignment::UpperLeft;
-    // "<b>", "<i>", "<color=#rrggbb[aa]>" or "<color=name>", "<size=n>" and their closing tags;
-    // any other text in angle brackets is shown as it is.
-    bool richText = true;
-    bool wordWrap = true;
+struct TextLayoutOptions {
+    float fontSize = 32.0f;  // in the box's units: canvas units for UI, world units for labels
+    Color color = Color::White();  // for runs without a colour of their own
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = true;  // break lines at spaces to fit the box's width
     float lineSpacing = 1.0f;
 };
 
-// One character's rectangle in box space: origin at the box's bottom-left corner, y up.
+// One character's rectangle in box space: origin at the box's lower-left corner, y up.
 struct GlyphQuad {
     Vec2 min{0.0f};
     Vec2 max{0.0f};
-    Vec4 atlasRect{0.0f};  // pixels in the font's atlas; turned into uv when drawn
+    Vec4 atlasRect{0.0f};  // pixels of the font's atlas: x, y (top), width, height
     Color color;
-    float slant = 0.0f;  // horizontal shift of the top edge (italic), in box units
+    float slant = 0.0f;  // how far the top edge leans right (italic), in box units
 };
 
 struct TextLayoutResult {
@@ -41,18 +32,15 @@ struct TextLayoutResult {
     int lineCount = 0;
 };
 
-// `boxSize` is the area to fill; a width of 0 or less means "no wrapping". Glyphs the text
-// needs are baked into the font's atlas on the way.
-TextLayoutResult LayoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 boxSize);
+// Lays `runs` (from Text::runs() or WorldText::runs(); a run's size is absolute, in the box's
+// units) into a box of `boxSize`. A box width of 0 or less never wraps. A block taller or
+// wider than the box overflows it around the alignment point. Characters the text needs are
+// baked into the font's atlas on the way.
+TextLayoutResult LayoutText(Font& font, const std::vector<TextRun>& runs,
+                            const TextLayoutOptions& options, Vec2 boxSize);
 
-// The text's size without a box (for layouts asking for a preferred size); `maxWidth` > 0
-// wraps at that width.
-Vec2 MeasureText(Font& font, std::string_view text, const TextStyle& style, float maxWidth = 0.0f);
-
-// The text with its rich-text tags removed (what LayoutText shows).
-std::string VisibleText(std::string_view text);
-
-// Parses "#rgb", "#rrggbb", "#rrggbbaa" or a colour name ("red", "white"...).
-bool ParseColor(std::string_view text, Color& out);
+// The text's size without a box; `maxWidth` > 0 wraps at that width.
+Vec2 MeasureText(Font& font, const std::vector<TextRun>& runs, const TextLayoutOptions& options,
+                 float maxWidth = 0.0f);
 
 }  // namespace Eng

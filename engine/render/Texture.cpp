@@ -1,5 +1,8 @@
-// Texture and sprite records.
+// Texture records and the cache of textures loaded from resources.
 #include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include <atomic>
 
@@ -9,29 +12,30 @@ namespace {
 std::atomic<std::uint64_t> nextTextureId{1};
 }
 
-Texture::Texture(std::string name, Image image, TextureFilter filter)
-    : name_(std::move(name)), image_(std::move(image)), filter_(filter),
+Texture::Texture(std::string name, Bitmap bitmap, TextureFilter filter)
+    : name_(std::move(name)), bitmap_(std::move(bitmap)), filter_(filter),
       id_(nextTextureId.fetch_add(1)) {}
 
-void Texture::SetImage(Image image) {
-    image_ = std::move(image);
+void Texture::SetBitmap(Bitmap bitmap) {
+    bitmap_ = std::move(bitmap);
     ++version_;
 }
 
-Vec4 Sprite::UvRect() const {
-    if (!texture || texture->width() == 0 || texture->height() == 0) return {0, 0, 1, 1};
-    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-    return {rect.x / w, rect.y / h, (rect.x + rect.z) / w, (rect.y + rect.w) / h};
-}
-
-std::shared_ptr<Sprite> Sprite::FromTexture(TexturePtr texture, Vec4 border) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),
-                    static_cast<float>(texture->height())};
-    sprite->border = border;
-    sprite->name = texture->name();
-    sprite->texture = std::move(texture);
-    return sprite;
+TexturePtr TextureCache::Get(const std::string& resourcePath) {
+    if (auto it = textures_.find(resourcePath); it != textures_.end()) return it->second;
+    TexturePtr texture;
+    const auto file = Resources::Locate(resourcePath);
+    if (!file) {
+        Log::Error("<color=red>Sprite not found: " + resourcePath + "</color>");
+    } else {
+        try {
+            texture = std::make_shared<Texture>(resourcePath, Bitmap::LoadPng(*file));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("<color=red>") + e.what() + "</color>");
+        }
+    }
+    textures_.emplace(resourcePath, texture);
+    return texture;
 }
 
 }  // namespace Eng

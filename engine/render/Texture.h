@@ -1,12 +1,12 @@
-// Pictures for drawing: a texture (CPU pixels, copied to the GPU on first use) and sprites
-// that cut a rectangle out of one.
+// Pictures for drawing: a texture (CPU pixels, copied to the GPU on first use) and the cache
+// of textures loaded from PNG files under the resources.
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace Eng {
 
@@ -16,21 +16,21 @@ enum class TextureFilter { Linear, Nearest };
 // the last owner lets go. Changing the pixels bumps `version()`.
 class Texture {
 public:
-    Texture(std::string name, Image image, TextureFilter filter = TextureFilter::Linear);
+    Texture(std::string name, Bitmap bitmap, TextureFilter filter = TextureFilter::Linear);
 
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    const Bitmap& bitmap() const { return bitmap_; }
+    int width() const { return bitmap_.width(); }
+    int height() const { return bitmap_.height(); }
     TextureFilter filter() const { return filter_; }
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
 
-    void SetImage(Image image);
+    void SetBitmap(Bitmap bitmap);
 
 private:
     std::string name_;
-    Image image_;
+    Bitmap bitmap_;
     TextureFilter filter_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
@@ -38,23 +38,16 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// A rectangle of a texture in pixels (origin at the picture's top-left corner), with
-// optional nine-slice borders (left, bottom, right, top, in pixels).
-struct Sprite {
-    TexturePtr texture;
-    Vec4 rect{0.0f};    // x, y, width, height
-    Vec4 border{0.0f};  // left, bottom, right, top
-    std::string name;
+// Textures by resource path ("Ui/Icons/coin" for assets/Resources/Ui/Icons/coin.png), loaded
+// once. A path with no PNG behind it, or a file that does not decode, is logged once as an
+// error and answers null (the sprite then draws as a plain rectangle). Main thread only.
+class TextureCache {
+public:
+    TexturePtr Get(const std::string& resourcePath);
+    void Clear() { textures_.clear(); }
 
-    // Texture coordinates of the rectangle: (u0, v0) top-left, (u1, v1) bottom-right.
-    Vec4 UvRect() const;
-    float width() const { return rect.z; }
-    float height() const { return rect.w; }
-
-    // The whole texture as one sprite.
-    static std::shared_ptr<Sprite> FromTexture(TexturePtr texture, Vec4 border = Vec4(0.0f));
+private:
+    std::unordered_map<std::string, TexturePtr> textures_;  // null: known to fail
 };
-
-using SpritePtr = std::shared_ptr<Sprite>;
 
 }  // namespace Eng

@@ -12,16 +12,16 @@
 namespace Eng {
 
 // Decoding or encoding a picture failed; the text says which file and why.
-class ImageError : public std::runtime_error {
+class BitmapError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Rows run top to bottom, four bytes per pixel (r, g, b, a), no padding.
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, Color fill = Color::Clear());
+    Bitmap() = default;
+    Bitmap(int width, int height, Color fill = Color::Clear());
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,9 +37,9 @@ public:
     // Reverses the row order in place (GL reads pictures bottom row first).
     void FlipRows();
 
-    // Throws ImageError when the bytes are not a picture stb can decode.
-    static Image DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors);
-    static Image LoadPng(const std::filesystem::path& file);
+    // Throws BitmapError when the bytes are not a picture stb can decode.
+    static Bitmap DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors);
+    static Bitmap LoadPng(const std::filesystem::path& file);
     std::vector<std::uint8_t> EncodePng() const;
     // Written through a temporary file and a rename, so a reader never sees half a picture.
     void SavePng(const std::filesystem::path& file) const;
@@ -50,8 +50,8 @@ public:
         double meanChannel = 0.0;    // mean over every channel of every pixel
         std::size_t pixelsOver = 0;  // pixels with some channel differing more than the threshold
     };
-    // Throws ImageError when the sizes differ.
-    static Difference Compare(const Image& a, const Image& b, int threshold);
+    // Throws BitmapError when the sizes differ.
+    static Difference Compare(const Bitmap& a, const Bitmap& b, int threshold);
 
 private:
     int width_ = 0;

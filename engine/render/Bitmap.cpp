@@ -1,5 +1,5 @@
 // PNG decoding and encoding through stb_image / stb_image_write, kept private to this file.
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,14 +39,14 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Image::Image(int width, int height, Color fill) : width_(width), height_(height) {
-    if (width < 0 || height < 0) throw ImageError("Image size must not be negative");
+Bitmap::Bitmap(int width, int height, Color fill) : width_(width), height_(height) {
+    if (width < 0 || height < 0) throw BitmapError("Bitmap size must not be negative");
     pixels_.resize(static_cast<std::size_t>(width) * height * 4);
     const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
 
-void Image::FlipRows() {
+void Bitmap::FlipRows() {
     const std::size_t stride = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> row(stride);
     for (int y = 0; y < height_ / 2; ++y) {
@@ -58,14 +58,14 @@ void Image::FlipRows() {
     }
 }
 
-Image Image::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+Bitmap Bitmap::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
                                           &channels, 4);
     if (!data) {
-        throw ImageError("Cannot decode picture " + nameForErrors + ": " + stbi_failure_reason());
+        throw BitmapError("Cannot decode picture " + nameForErrors + ": " + stbi_failure_reason());
     }
-    Image image;
+    Bitmap image;
     image.width_ = w;
     image.height_ = h;
     image.pixels_.assign(data, data + static_cast<std::size_t>(w) * h * 4);
@@ -73,47 +73,47 @@ Image Image::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string
     return image;
 }
 
-Image Image::LoadPng(const std::filesystem::path& file) {
+Bitmap Bitmap::LoadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ImageError("Cannot open picture " + file.string());
+    if (!in) throw BitmapError("Cannot open picture " + file.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     return DecodePng(bytes, file.string());
 }
 
-std::vector<std::uint8_t> Image::EncodePng() const {
-    if (empty()) throw ImageError("Cannot encode an empty picture");
+std::vector<std::uint8_t> Bitmap::EncodePng() const {
+    if (empty()) throw BitmapError("Cannot encode an empty picture");
     std::vector<std::uint8_t> out;
     if (!stbi_write_png_to_func(&AppendBytes, &out, width_, height_, 4, pixels_.data(),
                                 width_ * 4)) {
-        throw ImageError("Cannot encode picture as PNG");
+        throw BitmapError("Cannot encode picture as PNG");
     }
     return out;
 }
 
-void Image::SavePng(const std::filesystem::path& file) const {
+void Bitmap::SavePng(const std::filesystem::path& file) const {
     const std::vector<std::uint8_t> bytes = EncodePng();
     std::filesystem::path temp = file;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ImageError("Cannot write picture " + file.string());
+        if (!out) throw BitmapError("Cannot write picture " + file.string());
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
         out.flush();
-        if (!out) throw ImageError("Cannot write picture " + file.string());
+        if (!out) throw BitmapError("Cannot write picture " + file.string());
     }
     std::error_code ec;
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw ImageError("Cannot write picture " + file.string() + ": " + ec.message());
+        throw BitmapError("Cannot write picture " + file.string() + ": " + ec.message());
     }
 }
 
-Image::Difference Image::Compare(const Image& a, const Image& b, int threshold) {
+Bitmap::Difference Bitmap::Compare(const Bitmap& a, const Bitmap& b, int threshold) {
     if (a.width_ != b.width_ || a.height_ != b.height_) {
-        throw ImageError("Pictures differ in size: " + std::to_string(a.width_) + "x" +
+        throw BitmapError("Pictures differ in size: " + std::to_string(a.width_) + "x" +
                          std::to_string(a.height_) + " and " + std::to_string(b.width_) + "x" +
                          std::to_string(b.height_));
     }
