@@ -11,6 +11,48 @@ const Pointer& InputDevices::pointer() const {
     return mouse_;
 }
 
+ControlValue InputDevices::ReadControl(const ControlRef& control) const {
+    switch (control.device) {
+        case DeviceKind::Mouse:
+            switch (control.id) {
+                case Mouse::kPosition: return ControlValue::Vector(mouse_.position());
+                case Mouse::kDelta: return ControlValue::Vector(mouse_.delta());
+                case Mouse::kScroll: return ControlValue::Vector(mouse_.scroll());
+                case Mouse::kPress: return ControlValue::Button(mouse_.press().isPressed());
+                case Mouse::kLeftButton: return ControlValue::Button(mouse_.leftButton().isPressed());
+                case Mouse::kRightButton: return ControlValue::Button(mouse_.rightButton().isPressed());
+                case Mouse::kMiddleButton:
+                    return ControlValue::Button(mouse_.middleButton().isPressed());
+                default: return {};
+            }
+        case DeviceKind::Touchscreen: {
+            const Touchscreen& touch = touchscreen_;
+            switch (control.id) {
+                case Touchscreen::kPosition:
+                case Touchscreen::kPrimaryTouchPosition: return ControlValue::Vector(touch.position());
+                case Touchscreen::kDelta: return ControlValue::Vector(touch.delta());
+                case Touchscreen::kPress:
+                case Touchscreen::kPrimaryTouchPress: return ControlValue::Button(touch.press().isPressed());
+                default: break;
+            }
+            const int slot = (control.id - Touchscreen::kTouchBase) / 2;
+            if (control.id < Touchscreen::kTouchBase || slot >= Touchscreen::kMaxTouches) return {};
+            const TouchState& state = touch.touches()[static_cast<std::size_t>(slot)];
+            if ((control.id - Touchscreen::kTouchBase) % 2 == 0) return ControlValue::Vector(state.position);
+            return ControlValue::Button(state.inProgress);
+        }
+        case DeviceKind::Keyboard:
+            switch (control.id) {
+                case Keyboard::kAnyKey: return ControlValue::Button(keyboard_.anyKey().isPressed());
+                case Keyboard::kShift: return ControlValue::Button(keyboard_.shiftKey().isPressed());
+                case Keyboard::kCtrl: return ControlValue::Button(keyboard_.ctrlKey().isPressed());
+                case Keyboard::kAlt: return ControlValue::Button(keyboard_.altKey().isPressed());
+                default: return ControlValue::Button(keyboard_.key(static_cast<Key>(control.id)).isPressed());
+            }
+    }
+    return {};
+}
+
 void InputDevices::Update(const ChangeSink& sink) {
     ++update_;
     std::vector<ControlChange> changes;

@@ -30,6 +30,8 @@ public:
 
     // The pointer device used last (the mouse until the touch screen is used).
     const Pointer& pointer() const;
+    // The current value of a control (as of the last input update).
+    ControlValue ReadControl(const ControlRef& control) const;
     // The number of input updates so far; "this frame" flags compare against it.
     std::uint64_t updateCount() const { return update_; }
 
