@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/core/EnumNames.h"
 #include "engine/di/TypeName.h"
 
 namespace Eng {
@@ -20,12 +21,18 @@ public:
     template <class E>
         requires std::is_enum_v<E>
     BindingId(E value)
-        : kind_(typeid(E)), value_(static_cast<std::int64_t>(value)), hasValue_(true) {}
-    BindingId(std::string text) : kind_(typeid(std::string)), text_(std::move(text)), hasValue_(true) {}
+        : kind_(typeid(E)), value_(static_cast<std::int64_t>(value)), hasValue_(true) {
+        if constexpr (NamedEnum<E>) {
+            if (auto name = EnumToName(value)) text_ = *name;
+        }
+    }
+    BindingId(std::string text)
+        : kind_(typeid(std::string)), text_(std::move(text)), hasValue_(true) {}
     BindingId(const char* text) : BindingId(std::string(text)) {}
 
     bool empty() const { return !hasValue_; }
-    // "none", "Halvren.Mobrush.CharacterType(1)" or "\"text\"": for error messages.
+    // "none", "Halvren.Mobrush.CharacterType.Bot" (or "...CharacterType(1)" for an enumeration
+    // without EnumNames) or "\"text\"": for error messages.
     std::string ToString() const;
     std::size_t Hash() const;
 
@@ -44,6 +51,7 @@ private:
 inline std::string BindingId::ToString() const {
     if (!hasValue_) return "none";
     if (kind_ == typeid(std::string)) return "\"" + text_ + "\"";
+    if (!text_.empty()) return TypeName(kind_) + "." + text_;
     return TypeName(kind_) + "(" + std::to_string(value_) + ")";
 }
 

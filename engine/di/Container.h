@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <tuple>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -141,6 +142,17 @@ struct Record {
     }
 };
 
+template <class V>
+struct IsSharedPtr : std::false_type {};
+template <class X>
+struct IsSharedPtr<std::shared_ptr<X>> : std::true_type {};
+template <class V>
+struct IsRef : std::false_type {};
+template <class X>
+struct IsRef<Ref<X>> : std::true_type {
+    using Type = X;
+};
+
 template <class T>
 concept HasInjectMember = requires(T& t, Injector& in) { t.Inject(in); };
 
@@ -175,6 +187,8 @@ private:
 // binding exists (as unfinished) from the moment Bind returns.
 template <class... Cs>
 class ContractBinder {
+    using First = std::tuple_element_t<0, std::tuple<Cs...>>;
+
 public:
     ContractBinder(Container& container, detail::Record& record) : container_(container), record_(record) {}
 
@@ -184,15 +198,15 @@ public:
     }
     // Created by the container (a service), or, for a component type, from a source given next
     // (FromNewComponentOnNewGameObject, FromComponent).
-    template <class C>
+    template <class C = First>
     ConcreteBinder<C> To();
-    template <class C>
+    template <class C = First>
     ConcreteBinder<C> FromInstance(std::shared_ptr<C> instance);
-    template <class C>
+    template <class C = First>
     ConcreteBinder<C> FromMethod(std::function<std::shared_ptr<C>(Injector&)> make);
-    template <class C>
+    template <class C = First>
     ConcreteBinder<C> FromComponent(C& component);
-    template <class C>
+    template <class C = First>
     ConcreteBinder<C> FromNewComponentOnNewGameObject(std::string objectName = {});
 
     // Self bindings: Bind<Foo>().AsSingle() means Bind<Foo>().To<Foo>().AsSingle().
@@ -478,14 +492,13 @@ private:
 
 template <class V>
 void ExtraArgs::Add(V value) {
-    if constexpr (requires { typename V::element_type; } &&
-                  std::is_same_v<V, std::shared_ptr<typename V::element_type>>) {
+    if constexpr (detail::IsSharedPtr<V>::value) {
         using X = typename V::element_type;
         static_assert(!kIsEngineObject<X>, "offer engine objects as Ref");
         args_.push_back({typeid(X), std::any(std::move(value))});
-    } else if constexpr (requires { value.GetUnchecked(); value.token(); }) {
-        using X = std::remove_pointer_t<decltype(value.GetUnchecked())>;
-        args_.push_back({typeid(X), std::any(Ref<X>(value))});
+    } else if constexpr (detail::IsRef<V>::value) {
+        using X = typename detail::IsRef<V>::Type;
+        args_.push_back({typeid(X), std::any(std::move(value))});
     } else if constexpr (std::is_pointer_v<V>) {
         using X = std::remove_pointer_t<V>;
         static_assert(kIsEngineObject<X>, "offer a shared_ptr or a value, not a raw pointer");
@@ -654,7 +667,11 @@ Injected<T> Container::ResolveTyped(const BindingId& id, bool optional) {
     if (!record) return Injected<T>{};
     if constexpr (kIsEngineObject<T>) {
         void* p = ObjectFrom(*record, typeid(T), TypeName<T>());
-        if (!p) return Injected<T>{};
+        if (!p) {
+            if (optional) return Injected<T>{};
+            throw DiError("Unable to resolve " + LookupText(TypeName<T>(), id) +
+                          ": its component was destroyed");
+        }
         return Ref<T>(static_cast<T*>(p));
     } else {
         return std::static_pointer_cast<T>(SharedFrom(*record, typeid(T), TypeName<T>()));

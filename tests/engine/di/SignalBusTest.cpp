@@ -1,0 +1,119 @@
+// Tests of the signal bus: declaration, subscription, firing order and changes while firing.
+#include "engine/di/SignalBus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Eng {
+namespace {
+
+struct Ping {
+    int value = 0;
+};
+struct Undeclared {};
+enum class Channel { A, B };
+
+TEST(SignalBus, FiringOrSubscribingUndeclaredSignalIsAnErrorNamingIt) {
+    SignalBus bus;
+    try {
+        bus.Fire<Undeclared>();
+        FAIL();
+    } catch (const DiError& e) {
+        EXPECT_STREQ(e.what(), "Fired the undeclared signal Eng.(anonymous namespace).Undeclared");
+    }
+    EXPECT_THROW(bus.Subscribe<Undeclared>([] {}), DiError);
+    bus.DeclareSignal<Ping>();
+    EXPECT_THROW(bus.DeclareSignal<Ping>(), DiError);
+    EXPECT_NO_THROW(bus.Fire<Ping>());
+}
+
+TEST(SignalBus, SubscribersRunInSubscriptionOrderWithTheRecord) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    std::vector<std::string> calls;
+    bus.Subscribe<Ping>([&](const Ping& p) { calls.push_back("first " + std::to_string(p.value)); });
+    bus.Subscribe<Ping>([&] { calls.push_back("second"); });
+    bus.Fire(Ping{7});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "second"}));
+}
+
+TEST(SignalBus, ChangesDuringAFiringTakeEffectFromTheNextFiring) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    std::vector<std::string> calls;
+    SignalToken second;
+    bus.Subscribe<Ping>([&] {
+        calls.push_back("first");
+        if (second) bus.Unsubscribe(second);
+        second = {};
+        bus.Subscribe<Ping>([&] { calls.push_back("added"); });
+    });
+    second = bus.Subscribe<Ping>([&] { calls.push_back("second"); });
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST(SignalBus, UnsubscribeOfAMissingSubscriptionIsAnErrorTryUnsubscribeIsNot) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    int calls = 0;
+    SignalToken token = bus.Subscribe<Ping>([&] { ++calls; });
+    bus.Unsubscribe(token);
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, 0);
+    EXPECT_THROW(bus.Unsubscribe(token), DiError);
+    EXPECT_FALSE(bus.TryUnsubscribe(token));
+    EXPECT_FALSE(bus.TryUnsubscribe(SignalToken{}));
+}
+
+TEST(SignalBus, IdentifiersKeepSubscribersApart) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    std::vector<std::string> calls;
+    bus.Subscribe<Ping>([&] { calls.push_back("none"); });
+    bus.Subscribe<Ping>([&] { calls.push_back("A"); }, Channel::A);
+    bus.Fire(Ping{}, Channel::A);
+    bus.Fire(Ping{}, Channel::B);
+    bus.Fire(Ping{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "none"}));
+    EXPECT_EQ(bus.SubscriberCount<Ping>(Channel::A), 1u);
+}
+
+TEST(SignalBus, AThrowingSubscriberStopsThatFiring) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    int later = 0;
+    bus.Subscribe<Ping>([] { throw std::runtime_error("handler failed"); });
+    bus.Subscribe<Ping>([&] { ++later; });
+    EXPECT_THROW(bus.Fire<Ping>(), std::runtime_error);
+    EXPECT_EQ(later, 0);
+}
+
+TEST(SignalBus, ScopedSubscriptionEndsWithItsOwnerAndMayOutliveTheBus) {
+    auto bus = std::make_shared<SignalBus>();
+    bus->DeclareSignal<Ping>();
+    int calls = 0;
+    {
+        ScopedSignalSubscription scoped = bus->SubscribeScoped<Ping>([&] { ++calls; });
+        bus->Fire<Ping>();
+        ScopedSignalSubscription moved = std::move(scoped);
+        EXPECT_FALSE(scoped.active());
+        bus->Fire<Ping>();
+    }
+    bus->Fire<Ping>();
+    EXPECT_EQ(calls, 2);
+    ScopedSignalSubscription outliving = bus->SubscribeScoped<Ping>([] {});
+    bus.reset();
+    outliving.Reset();  // the bus is gone: nothing to do, nothing breaks
+    SignalBus unshared;
+    unshared.DeclareSignal<Ping>();
+    EXPECT_THROW(unshared.SubscribeScoped<Ping>([] {}), DiError);
+}
+
+}  // namespace
+}  // namespace Eng
