@@ -38,8 +38,8 @@ private:
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Calls calls;  // before the harness: shutting the engine down still records OnDisable
     Testing::EngineHarness harness;
-    Calls calls;
 };
 
 TEST_F(LifecycleTest, CallsRunInEngineOrderAcrossFrames) {
