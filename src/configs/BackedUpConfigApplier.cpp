@@ -36,14 +36,14 @@ void BackedUpConfigApplier::ApplyConfigOf(const std::string& key,
         return;
     } catch (const std::exception& error) {
         Eng::Log::Error("Exception while applying primary config values for key " + key +
-                        ", mc: " + Flag(useMultiConfig) + ":\r\n" + ErrorText(error));
+                        ", mc: " + Flag(useMultiConfig) + ":\r\n" + Eng::DescribeException(error));
     }
     try {
         if (secondary_ == nullptr) throw NullReferenceError("Secondary config provider is not set");
         ApplyFrom(*secondary_, key, action, useMultiConfig);
     } catch (const std::exception& error) {
         Eng::Log::Error("Exception while applying secondary (!!!) config values for key " + key +
-                        ", mc: " + Flag(useMultiConfig) + ":\r\n" + ErrorText(error));
+                        ", mc: " + Flag(useMultiConfig) + ":\r\n" + Eng::DescribeException(error));
         throw;
     }
 }

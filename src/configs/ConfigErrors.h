@@ -46,9 +46,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The message of `error` followed by every nested cause, each on its own line after " ---> ".
-std::string ErrorText(const std::exception& error);
-
 // True when `error`, or any failure nested in it, is of type E.
 template <class E>
 bool HasCause(const std::exception& error) {

@@ -36,7 +36,7 @@ void ConfigTypeFiller::Fill(Configurable* classToBeFilled) {
         try {
             FillProperty(*classToBeFilled, *property);
         } catch (const std::exception& error) {
-            Eng::Log::Error(ErrorText(error));
+            Eng::Log::Exception(error);
         }
     }
 
@@ -51,7 +51,7 @@ void ConfigTypeFiller::Fill(Configurable* classToBeFilled) {
                 postProcessorsFactory_->Create(property->Declaration()->PostProcessor);
             postProcessor->Process(*classToBeFilled, *property);
         } catch (const std::exception& error) {
-            Eng::Log::Error(ErrorText(error));
+            Eng::Log::Exception(error);
         }
     }
 

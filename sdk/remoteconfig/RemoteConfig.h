@@ -1,0 +1,125 @@
+// The remote configuration service's client: fetches key/text entries over HTTP(S), keeps the
+// fetched and the activated values in the data folder, and answers from the activated ones.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sdk/remoteconfig/HttpGet.h"
+#include "sdk/remoteconfig/RemoteConfigError.h"
+
+namespace Sdk {
+
+struct RemoteConfigOptions {
+    // The document to fetch: {"entries": {"key": "text", ...}}.
+    std::string url;
+    // Where the fetched and activated values are kept ("remote_config.json").
+    std::filesystem::path dataFolder;
+    // Every fetch goes to the network, whatever the cache expiration.
+    bool developerMode = false;
+    HttpGetOptions http;
+    // UTC now; read on the thread that calls FetchAsync. Empty: the system clock.
+    std::function<std::chrono::system_clock::time_point()> clock;
+};
+
+// One value as text. A key without a value reads as the empty text.
+class ConfigValue {
+public:
+    ConfigValue() = default;
+    explicit ConfigValue(std::string text) : text_(std::move(text)) {}
+    const std::string& StringValue() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Thread-safe. Fetches run on threads of their own; the destructor aborts and joins them.
+class RemoteConfig {
+public:
+    using Clock = std::chrono::system_clock;
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    using FetchCallback = std::function<void(std::exception_ptr error)>;
+
+    static constexpr const char* StoreFileName = "remote_config.json";
+    static constexpr const char* UrlVariable = "MOBRUSH_REMOTE_CONFIG_URL";
+    static constexpr const char* DevModeVariable = "MOBRUSH_REMOTE_CONFIG_DEV_MODE";
+    // The settings resource whose "remote_config"."url" names the service.
+    static constexpr const char* SettingsResource = "Settings/google-services";
+
+    // The command line's URL; it wins over the variable and the settings resource. nullopt
+    // clears it.
+    static void SetUrlOverride(std::optional<std::string> url);
+    // The URL in effect: the override, else MOBRUSH_REMOTE_CONFIG_URL, else the settings
+    // resource; nullopt when none of them names one (an empty text names none).
+    static std::optional<std::string> ConfiguredUrl();
+    // The instance for the configured URL over the running engine's data folder and clock,
+    // made anew when the URL, the folder or the developer mode changed. Throws
+    // RemoteConfigError (NotConfigured) when no URL is configured.
+    static std::shared_ptr<RemoteConfig> DefaultInstance();
+
+    explicit RemoteConfig(RemoteConfigOptions options);
+    ~RemoteConfig();
+    RemoteConfig(const RemoteConfig&) = delete;
+    RemoteConfig& operator=(const RemoteConfig&) = delete;
+
+    // Fetches the entries. When the kept fetched values came from the same URL less than
+    // `cacheExpiration` ago (and developer mode is off), `done(nullptr)` is called at once on
+    // the calling thread without a request. Otherwise the request runs on a thread of its own
+    // and `done` is called there, with the RemoteConfigError on failure; a failure leaves the
+    // kept values as they were.
+    void FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback done);
+    // Makes the fetched values the active ones and keeps them; true when there were fetched
+    // values not activated yet, false when nothing changed.
+    std::future<bool> ActivateAsync();
+
+    // Keys of the active values that start with `prefix`, in the order the server sent them.
+    std::vector<std::string> GetKeysByPrefix(const std::string& prefix) const;
+    ConfigValue GetValue(const std::string& key) const;
+    // When the kept fetched values were fetched, if there are any.
+    std::optional<Clock::time_point> LastFetchTime() const;
+
+    const RemoteConfigOptions& Options() const { return options_; }
+
+private:
+    struct Snapshot {
+        std::string url;
+        Clock::time_point time;
+        Entries entries;
+    };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
+    void RunFetch(Clock::time_point startedAt, FetchCallback done);
+    void Load();
+    // Writes the kept values; the caller holds mutex_.
+    void StoreLocked() const;
+    void ReapFinishedWorkers();
+
+    RemoteConfigOptions options_;
+    std::filesystem::path storeFile_;
+    mutable std::mutex mutex_;
+    std::optional<Snapshot> fetched_;
+    std::optional<Snapshot> active_;
+    std::atomic<bool> abort_{false};
+    std::mutex workersMutex_;
+    std::vector<Worker> workers_;
+};
+
+// Reads a fetched document: a JSON object whose "entries" member is an object of texts.
+// Throws RemoteConfigError (MalformedBody) otherwise.
+RemoteConfig::Entries ParseRemoteConfigDocument(const std::string& body);
+
+}  // namespace Sdk
