@@ -1,21 +1,14 @@
 // Binding paths ("<Pointer>/position", "<Keyboard>/leftCtrl") and the controls they name.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input/InputControl.h"
+#include "engine/input/InputError.h"
 
 namespace Eng::Input {
-
-// Thrown for action assets and binding paths that cannot be used; the message says what
-// and where.
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

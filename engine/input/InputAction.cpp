@@ -35,12 +35,7 @@ InputAction::InputAction(InputActionMap& map, std::string name, std::string id,
 
 std::vector<InputBinding> InputAction::bindings() const {
     std::vector<InputBinding> result;
-    int last = -1;
-    for (const int index : states_) {
-        const int binding = map_.states_[static_cast<std::size_t>(index)].binding;
-        if (binding != last) result.push_back(map_.bindings_[static_cast<std::size_t>(binding)]);
-        last = binding;
-    }
+    for (const int index : bindings_) result.push_back(map_.bindings_[static_cast<std::size_t>(index)]);
     return result;
 }
 

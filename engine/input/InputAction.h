@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/InputBinding.h"
 #include "engine/input/InputControl.h"
+#include "engine/input/InputError.h"
 #include "engine/input/InputInteraction.h"
 #include "engine/input/ListenerList.h"
 
@@ -142,6 +143,7 @@ private:
     ControlType valueType_;
     bool pendingInitialCheck_ = false;
     std::vector<int> states_;
+    std::vector<int> bindings_;  // indices into the map's bindings
 
     ListenerList<const CallbackContext&> started_;
     ListenerList<const CallbackContext&> performed_;

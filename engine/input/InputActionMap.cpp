@@ -105,6 +105,7 @@ std::shared_ptr<InputActionMap> InputActionMap::Create(std::string name, std::st
         } catch (const InputError& error) {
             throw InputError(where + ": " + error.what());
         }
+        action->bindings_.push_back(static_cast<int>(b));
         for (const ControlRef& control : controls) {
             const std::string& expected = action->expectedControlType();
             if ((IsVectorType(expected) && control.type != ControlType::Vector2) ||
