@@ -153,6 +153,10 @@ struct IsRef<Ref<X>> : std::true_type {
     using Type = X;
 };
 
+template <class C>
+concept Constructible = !std::is_abstract_v<C> &&
+                        (std::is_constructible_v<C, Injector&> || std::is_default_constructible_v<C>);
+
 template <class T>
 concept HasInjectMember = requires(T& t, Injector& in) { t.Inject(in); };
 
@@ -534,7 +538,6 @@ template <class... Cs>
 template <class C>
 ConcreteBinder<C> ContractBinder<Cs...>::To() {
     static_assert((std::is_base_of_v<Cs, C> && ...), "the concrete type must derive from every contract");
-    static_assert(!std::is_abstract_v<C> || kIsEngineObject<C>, "an abstract class cannot be created");
     record_.concreteName = TypeName<C>();
     record_.engineObject = kIsEngineObject<C>;
     for (auto& contract : record_.contracts) contract.shared = nullptr;
@@ -544,8 +547,13 @@ ConcreteBinder<C> ContractBinder<Cs...>::To() {
         record_.source = detail::Source::Unset;
     } else {
         ((record_.contracts[i++].shared = &detail::CastShared<C, Cs>), ...);
-        record_.source = detail::Source::New;
-        record_.create = [](Injector& injector) { return Container::Construct<C>(injector); };
+        // A class the container cannot make needs a source next (FromInstance, FromMethod).
+        record_.source = detail::Source::Unset;
+        record_.create = nullptr;
+        if constexpr (detail::Constructible<C>) {
+            record_.source = detail::Source::New;
+            record_.create = [](Injector& injector) { return Container::Construct<C>(injector); };
+        }
     }
     return ConcreteBinder<C>(container_, record_);
 }
@@ -652,10 +660,11 @@ ConcreteBinder<C> Container::BindWithRoles() {
         addRole.template operator()<std::tuple_element_t<2, Roles>>();
         addRole.template operator()<std::tuple_element_t<3, Roles>>();
         static_assert((std::is_base_of_v<Is, C> && ...), "the concrete type must derive from every interface");
-        static_assert(!std::is_abstract_v<C>, "an abstract class cannot be created");
         r.concreteName = TypeName<C>();
-        r.source = detail::Source::New;
-        r.create = [](Injector& injector) { return Container::Construct<C>(injector); };
+        if constexpr (detail::Constructible<C>) {
+            r.source = detail::Source::New;
+            r.create = [](Injector& injector) { return Container::Construct<C>(injector); };
+        }
         return ConcreteBinder<C>(*this, r);
     }
 }
