@@ -1,6 +1,8 @@
 // The set of input devices: applies the queued events in order.
 #include "engine/input/InputDevices.h"
 
+#include <optional>
+
 namespace Eng::Input {
 
 InputDevices::InputDevices()
@@ -53,7 +55,7 @@ ControlValue InputDevices::ReadControl(const ControlRef& control) const {
     return {};
 }
 
-void InputDevices::Update(const ChangeSink& sink) {
+void InputDevices::Update(const ChangeSink& sink, const PointerSink& pointers) {
     ++update_;
     std::vector<ControlChange> changes;
     mouse_.BeginUpdate(changes);
@@ -62,21 +64,44 @@ void InputDevices::Update(const ChangeSink& sink) {
 
     for (const DeviceEvent& event : queue_.TakeAll()) {
         changes.clear();
+        std::optional<PointerEvent> pointer;
         switch (event.type) {
             case DeviceEvent::Type::MousePosition:
             case DeviceEvent::Type::MouseButton:
             case DeviceEvent::Type::MouseScroll:
                 current_ = DeviceKind::Mouse;
                 mouse_.Apply(event, changes);
+                for (const ControlChange& change : changes) {
+                    if (change.control.id == Mouse::kPosition) {
+                        pointer = PointerEvent{PointerEvent::Type::Move, PointerEvent::kMousePointer,
+                                               mouse_.position()};
+                    } else if (change.control.id == Mouse::kLeftButton) {
+                        pointer = PointerEvent{change.value.actuation() > 0.0f ? PointerEvent::Type::Down
+                                                                               : PointerEvent::Type::Up,
+                                               PointerEvent::kMousePointer, mouse_.position()};
+                    }
+                }
                 break;
             case DeviceEvent::Type::Touch:
                 current_ = DeviceKind::Touchscreen;
                 touchscreen_.Apply(event, changes);
+                for (const ControlChange& change : changes) {
+                    const int id = change.control.id - Touchscreen::kTouchBase;
+                    if (id < 0) continue;
+                    PointerEvent::Type type = PointerEvent::Type::Move;
+                    if (id % 2 == 1) {
+                        type = change.value.actuation() > 0.0f ? PointerEvent::Type::Down
+                               : event.touchPhase == TouchPhase::Canceled ? PointerEvent::Type::Cancel
+                                                                          : PointerEvent::Type::Up;
+                    }
+                    pointer = PointerEvent{type, event.touchId, event.vector};
+                }
                 break;
             case DeviceEvent::Type::Key:
                 keyboard_.Apply(event, changes);
                 break;
         }
+        if (pointer && pointers) pointers(*pointer);
         if (!changes.empty() && sink) sink(changes);
     }
 }

@@ -12,6 +12,18 @@
 
 namespace Eng::Input {
 
+// A pointer event as a UI's pointer routing wants it: the mouse's left button and motion, and
+// every touch (not only the primary one).
+struct PointerEvent {
+    enum class Type { Down, Move, Up, Cancel };
+    // The mouse is kMousePointer; a touch has the platform's touch id.
+    static constexpr int kMousePointer = -1;
+
+    Type type = Type::Move;
+    int pointerId = kMousePointer;
+    Vec2 position{0.0f, 0.0f};
+};
+
 // Every device always exists; a platform feeds those it has. Fed events wait in one queue
 // and are applied at the next input update, in feeding order, so that reads during a frame
 // ("was pressed this frame") are stable.
@@ -36,9 +48,11 @@ public:
     std::uint64_t updateCount() const { return update_; }
 
     // One input update: counts the frame, clears per-frame motion, then applies every queued
-    // event in order. `sink` receives the controls changed by each step, in order.
+    // event in order. After each step `pointers` receives the pointer event it makes, if any,
+    // then `changes` the controls it changed, in order.
     using ChangeSink = std::function<void(const std::vector<ControlChange>&)>;
-    void Update(const ChangeSink& sink);
+    using PointerSink = std::function<void(const PointerEvent&)>;
+    void Update(const ChangeSink& changes, const PointerSink& pointers = {});
 
     // Drops queued events and releases every control, without reporting changes.
     void Reset();

@@ -21,7 +21,7 @@ void InputSystem::Update(double now) {
             // Fresh list per change: a callback may have enabled or disabled maps.
             for (const auto& map : EnabledMaps()) map->ProcessChange(change, now);
         }
-    });
+    }, [&](const PointerEvent& event) { pointerEvents_(event); });
 }
 
 void InputSystem::Reset() {

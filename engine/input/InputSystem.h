@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/InputDevices.h"
+#include "engine/input/ListenerList.h"
 
 namespace Eng::Input {
 
@@ -20,6 +21,10 @@ public:
     InputDevices& devices() { return devices_; }
     // The input time of the current update (seconds on the unscaled clock).
     double time() const { return time_; }
+
+    // Raised during the update for every pointer event, before the actions see it. For a UI's
+    // pointer routing (which must see every touch, not only the actions' primary one).
+    ListenerList<const PointerEvent&>& pointerEvents() { return pointerEvents_; }
 
     // One input update at time `now`: interactions whose time ran out are timed out first, then
     // enabled actions check the state of their controls, then the queued device events are
@@ -39,6 +44,7 @@ private:
     std::vector<std::shared_ptr<InputActionMap>> EnabledMaps() const;
 
     InputDevices devices_;
+    ListenerList<const PointerEvent&> pointerEvents_;
     double time_ = 0.0;
     // Weak: an enabled map that its owner dropped just stops receiving input.
     std::vector<std::weak_ptr<InputActionMap>> maps_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ControlPath.h"
+#include "engine/input/InputSystem.h"
 #include "tests/engine/input/InputHarness.h"
 
 namespace Eng::Input {
@@ -152,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"<Keyboard>/1", 1, "<Keyboard>/digit1"},
                     PathCase{"<Keyboard>/ctrl", 1, "<Keyboard>/ctrl"},
                     PathCase{"<Gamepad>/buttonSouth", 0, ""}));
+
+}  // namespace
+}  // namespace Eng::Input
+
+namespace Eng::Input {
+namespace {
+
+TEST(InputDevices, PointerEventsCoverTheMouseButtonAndEveryTouch) {
+    Testing::InputHarness harness;
+    std::vector<std::string> seen;
+    const auto id = InputSystem::Instance().pointerEvents().Add([&](const PointerEvent& e) {
+        const char* names[] = {"down", "move", "up", "cancel"};
+        seen.push_back(std::string(names[static_cast<int>(e.type)]) + " " + std::to_string(e.pointerId) +
+                       " " + std::to_string(static_cast<int>(e.position.x)));
+    });
+    harness.mouse().FeedPosition({1, 1});
+    harness.mouse().FeedButton(MouseButton::Right, true);  // not a pointer event
+    harness.mouse().FeedButton(MouseButton::Left, true);
+    harness.mouse().FeedButton(MouseButton::Left, false);
+    harness.touch().FeedTouchBegan(4, {10, 0});
+    harness.touch().FeedTouchBegan(5, {20, 0});  // a second finger counts too
+    harness.touch().FeedTouchMoved(5, {21, 0});
+    harness.touch().FeedTouchMoved(5, {21, 0});  // no motion: nothing
+    harness.touch().FeedTouchEnded(4, {12, 0});
+    harness.touch().FeedTouchCanceled(5, {21, 0});
+    harness.RunFrames(1);
+    InputSystem::Instance().pointerEvents().Remove(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move -1 1", "down -1 1", "up -1 1", "down 4 10", "down 5 20",
+                                              "move 5 21", "up 4 12", "cancel 5 21"}));
+}
 
 }  // namespace
 }  // namespace Eng::Input
