@@ -1,0 +1,309 @@
+// Collecting the scenes' cameras, meshes, particles, labels and UI into a frame.
+#include "engine/render/FrameBuilder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawOrder.h"
+#include "engine/ui/WorldText.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace Eng {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+Vec3 Apply(const Mat4& m, const Vec2& p) { return Vec3(m * Vec4(p.x, p.y, 0.0f, 1.0f)); }
+
+// Drops batches no renderer used this frame (so their meshes can be freed) and re-indexes.
+void Compact(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index) {
+    batches.erase(std::remove_if(batches.begin(), batches.end(),
+                                 [](const MeshBatch& b) { return b.instances.empty(); }),
+                  batches.end());
+    index.clear();
+    for (std::size_t i = 0; i < batches.size(); ++i) index.emplace(batches[i].mesh->id(), i);
+}
+
+// Text runs with their own colour still fade with the graphic's alpha (canvas groups).
+std::vector<TextRun> FadeRuns(std::vector<TextRun> runs, float alpha) {
+    for (TextRun& r : runs)
+        if (r.color) r.color->a *= alpha;
+    return runs;
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder() = default;
+FrameBuilder::~FrameBuilder() = default;
+
+Font* FrameBuilder::FontFor(const std::string& name) {
+    if (auto it = fonts_.find(name); it != fonts_.end()) return it->second.get();
+    std::shared_ptr<Font> font;
+    try {
+        if (name.empty()) {
+            font = Font::Default();
+        } else {
+            // A named font is a TrueType resource; its bold face, when shipped, sits beside
+            // it with "-Bold" appended, otherwise the regular face serves for both.
+            const auto regular = Resources::Locate(name);
+            if (!regular) throw FontError("Font not found: " + name);
+            const auto bold = Resources::Locate(name + "-Bold");
+            font = std::make_shared<Font>(name, *regular, bold ? *bold : *regular);
+        }
+    } catch (const std::exception& e) {
+        Log::Error(std::string("<color=red>") + e.what() + "; texts using it are not drawn</color>");
+    }
+    fonts_.emplace(name, font);
+    return font.get();
+}
+
+void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
+    frame.width = width;
+    frame.height = height;
+
+    frame.cameras.clear();
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    for (const Camera* cam : cameras) {
+        CameraView view;
+        view.view = cam->viewMatrix();
+        view.projection = cam->projectionMatrix();
+        view.position = cam->transform().position();
+        view.clearColor = cam->backgroundColor();
+        view.clear = cam->clearFlags() == CameraClear::SolidColor;
+        frame.cameras.push_back(view);
+    }
+
+    frame.light = DirectionalLight{};
+    if (const Light* light = Light::current()) {
+        frame.light.direction = light->transform().forward();
+        frame.light.color = light->color();
+        frame.light.intensity = light->intensity();
+        frame.light.ambient = light->ambient();
+    }
+
+    CollectMeshes(frame);
+    CollectParticles(frame);
+    frame.worldQuads.clear();
+    Camera* main = Camera::main();
+    CollectWorldTexts(frame, main);
+    frame.overlay.clear();
+    CollectUi(frame);
+    FinishTextCoordinates(frame.worldQuads);
+    FinishTextCoordinates(frame.overlay);
+}
+
+void FrameBuilder::CollectMeshes(RenderFrame& frame) {
+    for (MeshBatch& b : frame.opaque) b.instances.clear();
+    for (MeshBatch& b : frame.transparent) b.instances.clear();
+    for (MeshRenderer* r : MeshRenderer::live()) {
+        const MeshPtr& mesh = r->mesh();
+        if (!mesh) continue;
+        const Color c = r->color();
+        if (c.a <= 0.0f) continue;
+        const bool translucent = c.a < 1.0f;
+        auto& index = translucent ? transparentIndex_ : opaqueIndex_;
+        auto& batches = translucent ? frame.transparent : frame.opaque;
+        auto [it, added] = index.try_emplace(mesh->id(), batches.size());
+        if (added) batches.push_back({mesh, {}});
+        batches[it->second].instances.push_back({r->transform().localToWorldMatrix(), ToVec4(c)});
+    }
+    Compact(frame.opaque, opaqueIndex_);
+    Compact(frame.transparent, transparentIndex_);
+}
+
+void FrameBuilder::CollectParticles(RenderFrame& frame) {
+    frame.particles.clear();
+    for (const ParticleSystem* ps : ParticleSystem::live()) {
+        const auto& s = ps->settings();
+        for (const Particle& p : ps->particles()) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            Color c = p.color;
+            if (s.fadeOut) c.a *= 1.0f - t;
+            const float size = s.shrink ? p.size * (1.0f - t) : p.size;
+            if (c.a <= 0.0f || size <= 0.0f) continue;
+            frame.particles.push_back({p.position, size, ToVec4(c)});
+        }
+    }
+}
+
+void FrameBuilder::CollectWorldTexts(RenderFrame& frame, const Camera* camera) {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return;
+    QuadBuilder out(frame.worldQuads);
+    for (WorldText* label : engine->scenes().FindObjectsOfType<WorldText>()) {
+        if (!label->isActiveAndEnabled() || label->text().empty()) continue;
+        Font* font = FontFor(label->font());
+        if (!font) continue;
+        TextLayoutOptions options;
+        options.fontSize = label->fontSize();
+        options.color = label->color();
+        options.alignment = label->alignment();
+        options.wordWrap = false;
+        const TextLayoutResult layout =
+            LayoutText(*font, FadeRuns(label->runs(), label->color().a), options, {0.0f, 0.0f});
+        const Transform& t = label->transform();
+        const Quat rotation = label->faceCamera() && camera ? camera->transform().rotation() : t.rotation();
+        const Mat4 m = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(rotation) *
+                       glm::scale(Mat4(1.0f), t.lossyScale());
+        for (const GlyphQuad& q : layout.quads) {
+            const Vec3 corners[4] = {Apply(m, q.min), Apply(m, {q.max.x, q.min.y}),
+                                     Apply(m, {q.max.x + q.slant, q.max.y}),
+                                     Apply(m, {q.min.x + q.slant, q.max.y})};
+            const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
+                             q.atlasRect.y + q.atlasRect.w};
+            out.AddQuad(font->atlas(), true, corners, uv, ToVec4(q.color));
+        }
+    }
+}
+
+void FrameBuilder::CollectUi(RenderFrame& frame) {
+    QuadBuilder out(frame.overlay);
+    ForEachGraphicInDrawOrder([&](Graphic& graphic, Canvas&) {
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+            AddImage(out, *image);
+        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+            AddText(out, *text);
+        }
+    });
+}
+
+void FrameBuilder::AddImage(QuadBuilder& out, Image& image) {
+    const Color color = image.drawColor();
+    if (color.a <= 0.0f) return;
+    const RectTransform& rt = image.rectTransform();
+    const Mat4& m = rt.localToWorldMatrix();
+    Rect r = rt.rect();
+    if (r.width == 0.0f || r.height == 0.0f) return;
+
+    TexturePtr texture;
+    Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0 (top), u1, v1 (bottom)
+    if (const SpritePtr& sprite = image.sprite()) {
+        texture = textures_.Get(sprite->path);
+        const Rect& g = sprite->region;  // normalized, y up from the picture's bottom
+        uv = {g.x, 1.0f - (g.y + g.height), g.x + g.width, 1.0f - g.y};
+        if (image.preserveAspect() && texture && texture->height() > 0) {
+            const float spriteAspect = (g.width * static_cast<float>(texture->width())) /
+                                       std::max(1e-6f, g.height * static_cast<float>(texture->height()));
+            const float rectAspect = r.width / r.height;
+            if (spriteAspect > rectAspect) {
+                const float h = r.width / spriteAspect;
+                r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+            } else {
+                const float w = r.height * spriteAspect;
+                r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+            }
+        }
+    }
+    const Vec4 c = ToVec4(color);
+    // A local point of the rectangle and its texture coordinate.
+    auto vertex = [&](const Vec2& p) {
+        const float fx = (p.x - r.x) / r.width, fy = (p.y - r.y) / r.height;
+        return QuadVertex{Apply(m, p), {uv.x + (uv.z - uv.x) * fx, uv.w + (uv.y - uv.w) * fy}, c};
+    };
+    auto quad = [&](const Rect& q) {
+        const QuadVertex a = vertex(q.min()), b = vertex({q.xMax(), q.y}), cc = vertex(q.max()),
+                         d = vertex({q.x, q.yMax()});
+        out.AddTriangle(texture, false, a, b, cc);
+        out.AddTriangle(texture, false, a, cc, d);
+    };
+
+    if (image.type() != ImageType::Filled || image.fillAmount() >= 1.0f) {
+        quad(r);
+        return;
+    }
+    const float fill = image.fillAmount();
+    if (fill <= 0.0f) return;
+    switch (image.fillMethod()) {
+        case FillMethod::Horizontal: {
+            const float w = r.width * fill;
+            quad(image.fillOrigin() == 1 ? Rect{r.xMax() - w, r.y, w, r.height} : Rect{r.x, r.y, w, r.height});
+            break;
+        }
+        case FillMethod::Vertical: {
+            const float h = r.height * fill;
+            quad(image.fillOrigin() == 1 ? Rect{r.x, r.yMax() - h, r.width, h} : Rect{r.x, r.y, r.width, h});
+            break;
+        }
+        case FillMethod::Radial360: {
+            // A fan from the centre over the part of the rectangle the sweep has covered.
+            const Vec2 centre = r.center();
+            const Vec2 half = r.size() * 0.5f;
+            const float origins[4] = {-0.25f * kTwoPi, 0.0f, 0.25f * kTwoPi, 0.5f * kTwoPi};
+            const float a0 = origins[std::clamp(image.fillOrigin(), 0, 3)];
+            const float sweep = fill * kTwoPi;
+            const float dir = image.fillClockwise() ? -1.0f : 1.0f;
+            auto edgePoint = [&](float a) {
+                const Vec2 d(std::cos(a), std::sin(a));
+                const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+                const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+                return centre + d * std::min(tx, ty);
+            };
+            std::vector<std::pair<float, Vec2>> boundary;  // (progress along the sweep, point)
+            boundary.emplace_back(0.0f, edgePoint(a0));
+            const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+            for (const Vec2& k : corners) {
+                const float ak = std::atan2(k.y - centre.y, k.x - centre.x);
+                float progress = std::fmod(dir * (ak - a0), kTwoPi);
+                if (progress < 0.0f) progress += kTwoPi;
+                if (progress > 0.0f && progress < sweep) boundary.emplace_back(progress, k);
+            }
+            boundary.emplace_back(sweep, edgePoint(a0 + dir * sweep));
+            std::sort(boundary.begin(), boundary.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            const QuadVertex mid = vertex(centre);
+            for (std::size_t i = 0; i + 1 < boundary.size(); ++i) {
+                out.AddTriangle(texture, false, mid, vertex(boundary[i].second), vertex(boundary[i + 1].second));
+            }
+            break;
+        }
+    }
+}
+
+void FrameBuilder::AddText(QuadBuilder& out, Text& text) {
+    if (text.text().empty()) return;
+    const Color color = text.drawColor();
+    if (color.a <= 0.0f) return;
+    Font* font = FontFor(text.font());
+    if (!font) return;
+    const RectTransform& rt = text.rectTransform();
+    const Mat4& m = rt.localToWorldMatrix();
+    const Rect r = rt.rect();
+    TextLayoutOptions options;
+    options.fontSize = text.fontSize();
+    options.color = color;
+    options.alignment = text.alignment();
+    options.lineSpacing = text.lineSpacing();
+    const TextLayoutResult layout = LayoutText(*font, FadeRuns(text.runs(), color.a), options, r.size());
+    for (const GlyphQuad& q : layout.quads) {
+        const Vec2 lo = q.min + r.min(), hi = q.max + r.min();
+        const Vec3 corners[4] = {Apply(m, lo), Apply(m, {hi.x, lo.y}), Apply(m, {hi.x + q.slant, hi.y}),
+                                 Apply(m, {lo.x + q.slant, hi.y})};
+        const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
+                         q.atlasRect.y + q.atlasRect.w};
+        out.AddQuad(font->atlas(), true, corners, uv, ToVec4(q.color));
+    }
+}
+
+void FrameBuilder::FinishTextCoordinates(std::vector<QuadBatch>& batches) {
+    for (auto& [name, font] : fonts_)
+        if (font) font->Flush();
+    for (QuadBatch& b : batches) {
+        if (!b.distanceField || !b.texture) continue;
+        const Vec2 size(static_cast<float>(b.texture->width()), static_cast<float>(b.texture->height()));
+        for (QuadVertex& v : b.vertices) v.uv /= size;
+    }
+}
+
+}  // namespace Eng
