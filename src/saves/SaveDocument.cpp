@@ -167,6 +167,91 @@ Eng::UtcTime FromDocument(const SaveDocument& value) {
 
 }  // namespace SaveDateTime
 
+SaveDocument ParseSaveText(std::string_view utf8, std::string_view uniqueRootMember) {
+    bool seen = false;
+    const std::string unique(uniqueRootMember);
+    SaveDocument::parser_callback_t callback = [&](int depth, SaveDocument::parse_event_t event,
+                                                   SaveDocument& parsed) {
+        if (event == SaveDocument::parse_event_t::key && depth == 1 && !unique.empty() &&
+            parsed.is_string() && parsed.get_ref<const std::string&>() == unique) {
+            if (seen) throw DuplicateMemberError(unique);
+            seen = true;
+        }
+        return true;
+    };
+    SaveDocument document = SaveDocument::parse(utf8.begin(), utf8.end(), callback);
+    if (!document.is_object()) throw std::runtime_error("Save text is not a JSON object");
+    return document;
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) throw std::runtime_error("Not UTF-16 text: odd number of bytes");
+    auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
+               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+    };
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && unit(0) == 0xFEFF) i = 2;
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (; i < bytes.size(); i += 2) {
+        std::uint32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) throw std::runtime_error("Not UTF-16 text: broken surrogate pair");
+            const std::uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) throw std::runtime_error("Not UTF-16 text: broken surrogate pair");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            throw std::runtime_error("Not UTF-16 text: broken surrogate pair");
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+    std::string out;
+    auto put = [&](std::uint32_t unit) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>((unit >> 8) & 0xFF);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > utf8.size()) throw std::runtime_error("Not UTF-8 text");
+        std::uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) throw std::runtime_error("Not UTF-8 text");
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            put(0xD800 + (cp >> 10));
+            put(0xDC00 + (cp & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
 void RemoveNullMembers(SaveDocument& value) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end();) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,23 @@ std::string ToIso8601(std::int64_t unixMilliseconds);
 std::optional<std::int64_t> ParseIso8601(std::string_view text);
 
 }  // namespace SaveDateTime
+
+// A document member that must appear once came twice ("Duplicate header in save file").
+class DuplicateMemberError : public std::runtime_error {
+public:
+    explicit DuplicateMemberError(const std::string& member)
+        : std::runtime_error("Duplicate " + member + " in save file") {}
+};
+
+// Parses JSON text (UTF-8) whose root must be an object. A second root member named
+// `uniqueRootMember` throws DuplicateMemberError; other repeated members replace the earlier
+// value in its place. Other faults throw nlohmann::json::exception or std::runtime_error.
+SaveDocument ParseSaveText(std::string_view utf8, std::string_view uniqueRootMember = {});
+
+// UTF-16 little-endian text (an optional byte-order mark is skipped) as UTF-8. Throws
+// std::runtime_error for an odd length or broken surrogate pairs.
+std::string Utf16LeToUtf8(std::string_view bytes);
+std::string Utf8ToUtf16Le(std::string_view utf8);
 
 // Null members are neither written nor assigned: removes every object member whose value is
 // null, at every depth (nulls inside arrays stay, as they hold positions).

@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/core/Time.h"
+#include "src/saves/SaveClock.h"
 
 namespace Vorn::Saves {
 
@@ -122,7 +122,7 @@ SaveModel SaveModelConverter::Read(const SaveDocument& document) const {
             model.Components[position->second] = std::move(record);
         }
     }
-    if (!headerSeen) model.Header = SerializationHeader::New(Eng::Time::UtcNow());
+    if (!headerSeen) model.Header = SerializationHeader::New(UtcNow());
     return model;
 }
 

@@ -1,23 +1,22 @@
-// Qualified type names in the dotted text form the save module's log lines and errors use.
+// Text forms of types and objects in the save module's log lines and errors.
 #pragma once
 
 #include <string>
 #include <typeinfo>
 
-namespace Vorn::Saves {
+#include "engine/di/TypeName.h"
 
-// "Vorn::Saves::LocalSaveWorker" becomes "Vorn.Saves.LocalSaveWorker".
-std::string QualifiedTypeName(const std::type_info& type);
+namespace Vorn::Saves {
 
 template <class T>
 std::string QualifiedTypeName() {
-    return QualifiedTypeName(typeid(T));
+    return Eng::TypeName<T>();
 }
 
 // The text form of an object: the qualified name of its dynamic type.
 template <class T>
 std::string TextForm(const T& object) {
-    return QualifiedTypeName(typeid(object));
+    return Eng::TypeName(typeid(object));
 }
 
 }  // namespace Vorn::Saves
