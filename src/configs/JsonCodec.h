@@ -249,7 +249,8 @@ public:
             if (entry.type == std::type_index(typeid(value))) {
                 Json json = Json::object();
                 json["$type"] = entry.qualifiedName + ", " + entry.moduleName;
-                for (auto& [key, member] : entry.write(value).items()) json[key] = member;
+                const Json members = entry.write(value);
+                for (auto it = members.begin(); it != members.end(); ++it) json[it.key()] = *it;
                 return json;
             }
         }
