@@ -1,6 +1,8 @@
 // What the UI's pointer routing tells components: the event record and the handler roles.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -42,6 +42,8 @@ struct Tag {
     bool closing = false;
     std::optional<Color> color;
     std::optional<float> size;
+
+    explicit Tag(TagKind k, bool close = false) : kind(k), closing(close) {}
 };
 
 std::string Lower(std::string_view s) {

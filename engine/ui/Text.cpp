@@ -8,7 +8,9 @@ std::vector<TextRun> StyledRuns(const std::string& text, bool richText, FontStyl
     if (richText) {
         runs = ParseRichText(text);
     } else if (!text.empty()) {
-        runs.push_back(TextRun{text});
+        TextRun run;
+        run.text = text;
+        runs.push_back(std::move(run));
     }
     const bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     const bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
