@@ -97,6 +97,16 @@ void Container::Unbind(std::uint64_t serial) {
     }
 }
 
+std::size_t Container::BindingMark() const {
+    std::lock_guard lock(mutex_);
+    return records_.size();
+}
+
+void Container::RemoveBindingsSince(std::size_t mark) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = mark; i < records_.size(); ++i) Unbind(records_[i]->serial);
+}
+
 std::vector<detail::Record*> Container::Matching(std::type_index type, const BindingId& id) const {
     std::lock_guard lock(mutex_);
     std::vector<detail::Record*> out;

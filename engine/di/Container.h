@@ -388,6 +388,11 @@ public:
     // A weak token that expires when the container is destroyed.
     std::weak_ptr<const bool> aliveToken() const { return alive_; }
 
+    // Marks the bindings made so far; RemoveBindingsSince withdraws every later one (an
+    // installer that failed halfway leaves nothing behind).
+    std::size_t BindingMark() const;
+    void RemoveBindingsSince(std::size_t mark);
+
     // Internal to binders and handles.
     detail::Record& NewRecord();
     void Unbind(std::uint64_t serial);
