@@ -213,8 +213,23 @@ void InputActionMap::ProcessInitialChecks(const InputDevices& devices, double no
     for (const auto& action : actions_) {
         if (!action->pendingInitialCheck_ || !action->enabled()) continue;
         action->pendingInitialCheck_ = false;
+        // Controls of the pointer used last go first, and a value takes only the first control
+        // that is away from its default: the pointer's position is where the pointer is, not
+        // where an unused one was left.
+        std::vector<int> order;
         for (const int index : action->states_) {
+            if (states_[static_cast<std::size_t>(index)].control.device == devices.pointer().kind()) {
+                order.push_back(index);
+            }
+        }
+        for (const int index : action->states_) {
+            if (states_[static_cast<std::size_t>(index)].control.device != devices.pointer().kind()) {
+                order.push_back(index);
+            }
+        }
+        for (const int index : order) {
             if (!action->enabled()) break;
+            if (action->type_ == InputActionType::Value && action->inProgress()) break;
             BindingState& state = states_[static_cast<std::size_t>(index)];
             const ControlValue value = devices.ReadControl(state.control);
             if (value.vector == Vec2{0.0f, 0.0f}) continue;

@@ -33,6 +33,12 @@ std::string_view KeyControlName(Key key) {
     return kNames[static_cast<std::size_t>(index)];
 }
 
+std::string KeyName(Key key) {
+    std::string name(KeyControlName(key));
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
 std::optional<Key> KeyFromControlName(std::string_view name) {
     // Digits are also accepted bare ("<Keyboard>/1"), as key paths are often written.
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {

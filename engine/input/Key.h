@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Eng::Input {
@@ -25,6 +26,9 @@ inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // The control name of a key in binding paths ("a", "digit1", "f5", "leftCtrl", "space").
 std::string_view KeyControlName(Key key);
+
+// The key's name as people read it ("F", "Digit1", "LeftCtrl").
+std::string KeyName(Key key);
 
 // The key of a control name, compared without regard to case; none for unknown names.
 std::optional<Key> KeyFromControlName(std::string_view name);
