@@ -1,0 +1,44 @@
+// The headless platform: no window; pictures of the engine's frames drawn offscreen.
+#pragma once
+
+#include "engine/render/Bitmap.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Eng {
+
+class HeadlessContext;
+class Renderer;
+
+// Headless runs never need GL to run; only taking pictures does. The GL context (EGL
+// surfaceless) is made on the first picture, at the screen's size; when it cannot be made
+// the reason is kept and every picture fails with it. Main thread only.
+class HeadlessPlatform {
+public:
+    HeadlessPlatform() = default;
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    // Tries to make the GL context now; false (with `failureReason()`) when there is none.
+    bool EnsureGraphics();
+    const std::string& failureReason() const { return failure_; }
+
+    // Draws the open scenes as they are now at the screen's size and returns the picture.
+    // Throws NoGraphicsError when there is no GL.
+    Bitmap Capture();
+    // Capture() written as a PNG file (through a temporary file and a rename).
+    void SaveScreenshot(const std::filesystem::path& file);
+
+    Renderer* renderer() { return renderer_.get(); }
+
+private:
+    std::unique_ptr<HeadlessContext> context_;
+    std::unique_ptr<Renderer> renderer_;
+    std::string failure_;
+    bool tried_ = false;
+};
+
+}  // namespace Eng
