@@ -1,0 +1,34 @@
+// The flow module's bindings and the start sequence.
+#include "src/core/scenes/GameFlowInstaller.h"
+
+#include "src/core/app/StartApp.h"
+#include "src/core/app/StartModulesCommand.h"
+#include "src/core/scenes/GameSceneLoaded.h"
+#include "src/core/scenes/GameStartedAwaiter.h"
+#include "src/core/scenes/InitSplashCommand.h"
+#include "src/core/scenes/RemoveSplashCommand.h"
+#include "src/core/scenes/Splash.h"
+#include "src/core/scenes/SwitchSceneCommand.h"
+
+namespace Halvren::Flow {
+
+void GameFlowInstaller::InstallBindings() {
+    container().Bind<ISplash>().To<Splash>().AsSingle();
+    container().BindInterfacesAndSelfTo<GameStartedAwaiter>().AsSingle();
+    DeclareSignal<GameSceneLoaded>();
+
+    // The start sequence, one step after the other. To add a step: include its command's
+    // header above, put `.To<TheCommand>()` at its place in this chain, and add the command's
+    // module target to DEPS in src/core/scenes/CMakeLists.txt.
+    BindSignalToCommand<Vorn::Core::StartApp>()
+        .To<InitSplashCommand>()
+        // Configuration: InitConfigsFetchingCommand goes here.
+        // Saves: StartProcessingSavesCommand goes here.
+        .To<Vorn::Core::StartModulesCommand>()
+        // Configuration: ApplyFetchedConfigsCommand goes here.
+        // Saves: WaitAndApplySaveCommand, then TryUnblockSavesCommand, go here.
+        .To<SwitchToGameCommand>()
+        .To<RemoveSplashCommand>();
+}
+
+}  // namespace Halvren::Flow
