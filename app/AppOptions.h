@@ -13,6 +13,7 @@ struct GameOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
+    std::string screenshot;              // headless: write the last frame drawn to this PNG
 };
 
 // Runs the game with the options given; returns the process exit code.

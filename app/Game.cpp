@@ -1,31 +1,38 @@
 // Runs the game: the engine and its frame loop.
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/AppOptions.h"
+#include "app/GameDisplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformError.h"
 
 namespace Mobrush::App {
 
 int RunGame(const GameOptions& options) {
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "mobrush: this build has no window backend yet; run it with --headless\n");
-        return 2;
-    }
     try {
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
+        const auto frames = GameDisplay::FramesToRun(options);
         // Headless runs with a frame count are simulations: the virtual clock makes them
         // repeatable and as fast as the machine allows.
-        engineOptions.virtualClock = options.frames.has_value();
+        engineOptions.virtualClock = options.headless && frames.has_value();
         Eng::Engine engine(engineOptions);
-        Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started headless");
-        engine.Run(options.frames);
+        std::unique_ptr<GameDisplay> display;
+        try {
+            display = std::make_unique<GameDisplay>(engine, options);
+        } catch (const Eng::NoDisplayError& e) {
+            std::fprintf(stderr, "mobrush: %s\n", e.what());
+            return 2;
+        }
+        Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
+                       (options.headless ? " headless" : ""));
+        engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
-        return 0;
+        return display->Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mobrush: %s\n", e.what());
         return 1;

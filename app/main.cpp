@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    app.add_flag("--headless", game.headless, "Run without a window");
+    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
                 return "must be a positive whole number, not '" + text + "'";
             },
             "N"));
+    app.add_option("--screenshot", game.screenshot,
+                   "Draw the frame after --frames N frames (default 1) into this PNG file")
+        ->needs(headless);
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
 

@@ -10,6 +10,8 @@
 
 namespace Eng {
 
+HeadlessPlatform::HeadlessPlatform() = default;
+
 HeadlessPlatform::~HeadlessPlatform() {
     if (context_) context_->MakeCurrent();
     renderer_.reset();  // its GL objects go while the context still lives

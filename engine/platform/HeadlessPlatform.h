@@ -17,7 +17,7 @@ class Renderer;
 // the reason is kept and every picture fails with it. Main thread only.
 class HeadlessPlatform {
 public:
-    HeadlessPlatform() = default;
+    HeadlessPlatform();
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;

@@ -1,0 +1,45 @@
+// Opening the window or the headless drawing for the game.
+#include "app/GameDisplay.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/HeadlessPlatform.h"
+
+namespace Mobrush::App {
+
+GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : options_(options) {
+    if (options.headless) {
+        headless_ = std::make_unique<Eng::HeadlessPlatform>();
+        // Made now rather than at the end, so a run that cannot take its picture says so
+        // before it spends its frames.
+        if (!options.screenshot.empty() && !headless_->EnsureGraphics()) {
+            Eng::Log::Warning("<color=yellow>No GL for headless drawing: " + headless_->failureReason() +
+                              "; the screenshot will fail</color>");
+        }
+        return;
+    }
+    window_ = std::make_unique<Eng::DesktopPlatform>(engine);
+}
+
+GameDisplay::~GameDisplay() = default;
+
+std::optional<std::int64_t> GameDisplay::FramesToRun(const GameOptions& options) {
+    if (!options.frames && !options.screenshot.empty()) return 1;
+    return options.frames;
+}
+
+int GameDisplay::Finish() {
+    if (options_.screenshot.empty()) return 0;
+    if (!headless_) return 0;
+    try {
+        headless_->SaveScreenshot(options_.screenshot);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mobrush: cannot write the screenshot %s: %s\n", options_.screenshot.c_str(), e.what());
+        return 1;
+    }
+}
+
+}  // namespace Mobrush::App
