@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 namespace Eng::Physics {

@@ -32,6 +32,7 @@ public:
 
     // Index stored for the key, or kEmpty.
     uint32_t Find(uint64_t key) const {
+        if (slots_.empty()) return kEmpty;
         for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.index == kEmpty) return kEmpty;

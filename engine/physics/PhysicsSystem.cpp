@@ -1,0 +1,275 @@
+// The engine's physics: transforms in, one world step, positions out, events to components.
+#include "engine/physics/PhysicsSystem.h"
+
+#include <array>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Eng {
+
+namespace {
+
+// One system per engine; normally a single engine runs, nested ones (tests) are rare.
+std::vector<std::unique_ptr<PhysicsSystem>>& Systems() {
+    static std::vector<std::unique_ptr<PhysicsSystem>> systems;
+    return systems;
+}
+
+std::uint64_t gNextId = 1;
+
+Vec3 ToVec3(Physics::PlaneVec v) { return {v.x, 0.0f, v.y}; }
+
+template <class Call>
+void Invoke(Component& c, Call&& call) {
+    try {
+        call(c);
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    }
+}
+
+// Calls `call` on every active and enabled component of `target`, in component order, while
+// `target` and `other` live. A handler may destroy things: everything is checked again before
+// each call.
+template <class Call>
+void DeliverTo(GameObject& target, const Ref<Collider>& other, Call&& call) {
+    Ref<GameObject> alive(target);
+    for (std::size_t i = 0;; ++i) {
+        if (!alive.IsAlive() || !other.IsAlive()) return;
+        const auto& components = target.components();
+        if (i >= components.size()) return;
+        Component* c = components[i].get();
+        if (c == nullptr || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        Invoke(*c, call);
+    }
+}
+
+// The objects of one side: the collider's, then its rigid body's when that is another.
+template <class Call>
+void DeliverToSide(Collider& self, const Ref<Collider>& other, Call&& call) {
+    Ref<Collider> selfRef(self);
+    Rigidbody* body = self.attachedRigidbody();
+    Ref<GameObject> bodyObject = body && &body->gameObject() != &self.gameObject()
+                                     ? Ref<GameObject>(body->gameObject())
+                                     : Ref<GameObject>();
+    DeliverTo(self.gameObject(), other, call);
+    if (GameObject* go = bodyObject.Get(); go && selfRef.IsAlive()) DeliverTo(*go, other, call);
+}
+
+}  // namespace
+
+PhysicsSystem* PhysicsSystem::Find() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    for (const auto& system : Systems()) {
+        if (system->engine_ == engine) return system.get();
+    }
+    return nullptr;
+}
+
+PhysicsSystem& PhysicsSystem::ForCurrentEngine() {
+    if (PhysicsSystem* system = Find()) return *system;
+    Engine& engine = Engine::Current();
+    Systems().push_back(std::make_unique<PhysicsSystem>(engine, Key{}));
+    PhysicsSystem& system = *Systems().back();
+    Engine* owner = &engine;
+    engine.AddShutdownAction([owner] {
+        auto& systems = Systems();
+        for (auto it = systems.begin(); it != systems.end(); ++it) {
+            if ((*it)->engine_ == owner) {
+                systems.erase(it);
+                return;
+            }
+        }
+    });
+    return system;
+}
+
+PhysicsSystem::PhysicsSystem(Engine& engine, Key)
+    : engine_(&engine), id_(gNextId++), world_(PhysicsSettings::solver()) {
+    // The system lives until the engine's shutdown actions, which run before hooks could.
+    hook_ = engine.AddHook(EnginePhase::FixedUpdate, kHookOrder, [this] {
+        Step(static_cast<float>(Time::fixedDeltaTime()));
+    });
+}
+
+PhysicsSystem::~PhysicsSystem() { engine_->RemoveHook(hook_); }
+
+void PhysicsSystem::Register(Rigidbody& body) {
+    body.registryIndex_ = static_cast<int>(bodies_.size());
+    bodies_.emplace_back(body);
+}
+
+void PhysicsSystem::Unregister(Rigidbody& body) {
+    int index = body.registryIndex_;
+    if (index < 0 || index >= static_cast<int>(bodies_.size())) return;
+    if (bodies_[index].GetUnchecked() != &body) return;
+    bodies_[index] = bodies_.back();
+    if (Rigidbody* moved = bodies_[index].GetUnchecked()) moved->registryIndex_ = index;
+    bodies_.pop_back();
+    body.registryIndex_ = -1;
+}
+
+void PhysicsSystem::Register(Collider& collider) {
+    collider.registryIndex_ = static_cast<int>(colliders_.size());
+    colliders_.emplace_back(collider);
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+    int index = collider.registryIndex_;
+    if (index < 0 || index >= static_cast<int>(colliders_.size())) return;
+    if (colliders_[index].GetUnchecked() != &collider) return;
+    colliders_[index] = colliders_.back();
+    if (Collider* moved = colliders_[index].GetUnchecked()) moved->registryIndex_ = index;
+    colliders_.pop_back();
+    collider.registryIndex_ = -1;
+}
+
+void PhysicsSystem::MapShape(Physics::ShapeId shape, Collider& collider) {
+    if (shape.index >= byShape_.size()) byShape_.resize(shape.index + 1);
+    byShape_[shape.index] = Ref<Collider>(collider);
+}
+
+Collider* PhysicsSystem::ColliderOf(Physics::ShapeId shape) const {
+    if (!world_.IsValid(shape) || shape.index >= byShape_.size()) return nullptr;
+    Collider* c = byShape_[shape.index].Get();
+    return c && c->shape_ == shape ? c : nullptr;
+}
+
+void PhysicsSystem::Step(float dt) {
+    SyncSettings();
+    SyncIn();
+    world_.Step(dt);
+    SyncOut();
+    DeliverEvents();
+}
+
+void PhysicsSystem::SyncSettings() {
+    if (settingsRevision_ == PhysicsSettings::revision()) return;
+    settingsRevision_ = PhysicsSettings::revision();
+    world_.SetSettings(PhysicsSettings::solver());
+    std::array<uint32_t, Physics::kMaxLayers> masks;
+    for (int i = 0; i < Physics::kMaxLayers; ++i) masks[i] = PhysicsSettings::LayerMask(i);
+    world_.SetLayerMasks(masks);
+}
+
+void PhysicsSystem::SyncIn() {
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* rb = ref.Get();
+        if (!rb) continue;
+        Vec3 p = rb->transform().position();
+        if (p.x != rb->synced_.x || p.z != rb->synced_.z) {
+            // Moved by its transform or a parent's: a teleport.
+            rb->written_ = {p.x, p.z};
+            world_.SetPosition(rb->body_, rb->written_);
+        }
+        rb->synced_ = p;
+    }
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.Get();
+        if (c && c->isActiveAndEnabled()) c->Sync(*this);
+    }
+}
+
+void PhysicsSystem::SyncOut() {
+    // Units of a crowd share a parent: invert its matrix once, not per unit.
+    const Transform* lastParent = nullptr;
+    Mat4 lastParentWorld(1.0f);
+    Mat4 lastInverse(1.0f);
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* rb = ref.Get();
+        if (!rb) continue;
+        Physics::PlaneVec p = world_.GetPosition(rb->body_);
+        if (p == rb->written_) continue;
+        rb->written_ = p;
+        Transform& t = rb->transform();
+        Vec3 target{p.x, rb->synced_.y, p.y};
+        if (const Transform* parent = t.parent()) {
+            const Mat4& world = parent->localToWorldMatrix();
+            if (parent != lastParent || world != lastParentWorld) {
+                lastParent = parent;
+                lastParentWorld = world;
+                lastInverse = glm::inverse(world);
+            }
+            t.SetLocalPosition(Vec3(lastInverse * Vec4(target, 1.0f)));
+        } else {
+            t.SetLocalPosition(target);
+        }
+        // What the transform reports now, so that the next step sees no move of its own.
+        rb->synced_ = t.position();
+    }
+}
+
+void PhysicsSystem::DeliverEvents() {
+    auto triggers = world_.triggerEvents();
+    triggerEvents_.assign(triggers.begin(), triggers.end());
+    auto contacts = world_.contactEvents();
+    contactEvents_.assign(contacts.begin(), contacts.end());
+
+    for (const Physics::TriggerEvent& e : triggerEvents_) {
+        Collider* a = ColliderOf(e.shapeA);
+        Collider* b = ColliderOf(e.shapeB);
+        if (!a || !b) continue;
+        Ref<Collider> refA(a);
+        Ref<Collider> refB(b);
+        auto call = [phase = e.phase](Collider& other) {
+            return [phase, &other](Component& c) {
+                switch (phase) {
+                    case Physics::EventPhase::Enter: c.OnTriggerEnter(other); break;
+                    case Physics::EventPhase::Stay: c.OnTriggerStay(other); break;
+                    case Physics::EventPhase::Exit: c.OnTriggerExit(other); break;
+                }
+            };
+        };
+        DeliverToSide(*a, refB, call(*b));
+        if (refA.IsAlive() && refB.IsAlive()) DeliverToSide(*b, refA, call(*a));
+    }
+
+    for (const Physics::ContactEvent& e : contactEvents_) {
+        Collider* a = ColliderOf(e.shapeA);
+        Collider* b = ColliderOf(e.shapeB);
+        if (!a || !b) continue;
+        Ref<Collider> refA(a);
+        Ref<Collider> refB(b);
+        // Seen from A the other is B: the normal points from B to A, the impulse on A is
+        // along it.
+        auto record = [&e](Collider& other, float sign) {
+            Collision c;
+            c.otherCollider = Ref<Collider>(other);
+            c.otherRigidbody = Ref<Rigidbody>(other.attachedRigidbody());
+            c.relativeVelocityValue = ToVec3(e.relativeVelocity * sign);
+            if (e.phase != Physics::EventPhase::Exit) {
+                c.contactCountValue = 1;
+                c.contact.point = ToVec3(e.point);
+                c.contact.normal = ToVec3(e.normal * -sign);
+                c.contact.separation = e.separation;
+                c.impulseValue = c.contact.normal * e.normalImpulse;
+            }
+            return c;
+        };
+        auto call = [phase = e.phase](Collision& collision) {
+            return [phase, &collision](Component& c) {
+                switch (phase) {
+                    case Physics::EventPhase::Enter: c.OnCollisionEnter(collision); break;
+                    case Physics::EventPhase::Stay: c.OnCollisionStay(collision); break;
+                    case Physics::EventPhase::Exit: c.OnCollisionExit(collision); break;
+                }
+            };
+        };
+        Collision forA = record(*b, 1.0f);
+        DeliverToSide(*a, refB, call(forA));
+        if (!refA.IsAlive() || !refB.IsAlive()) continue;
+        Collision forB = record(*a, -1.0f);
+        DeliverToSide(*b, refA, call(forB));
+    }
+}
+
+}  // namespace Eng

@@ -1,0 +1,92 @@
+// Joins the physics world to an engine: keeps bodies and transforms in step around every
+// fixed step and delivers the step's trigger and collision events to components.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Eng {
+
+class Collider;
+class Rigidbody;
+
+// One per engine, made when the first Rigidbody or Collider becomes active, and hooked into
+// the engine's fixed step at kHookOrder. Dropped when the engine shuts down; components that
+// outlive it lose their bodies quietly.
+//
+// A step: every active Rigidbody whose transform was moved (by itself or a parent) since the
+// last step is placed there; every active collider takes its centre, size, rotation about the
+// vertical axis, trigger flag and layer from its transform and object; the world steps
+// fixedDeltaTime; dynamic bodies write their new x and z back (y is kept); then the step's
+// events are delivered: trigger events, then collision events, each in the world's order
+// (Enter, Stay, Exit), for each pair first to the lower side's objects, then to the other's.
+// A side's objects are the collider's object and, when different, its rigid body's object;
+// every active and enabled component there gets the call, in component order.
+//
+// NOTE: a collider destroyed while touching something ends its pairs without an Exit call on
+// either side: there is no collider left to pass. Disabling it (or its object) first gives
+// both sides their Exit on the next step.
+//
+// Handlers may create, move, disable or destroy objects: a component or collider destroyed by
+// an earlier handler is skipped, everything else takes effect at the next step.
+class PhysicsSystem {
+public:
+    static constexpr int kHookOrder = 0;
+
+    // The running engine's system, made and hooked on first use. Throws without an engine.
+    static PhysicsSystem& ForCurrentEngine();
+    // The running engine's system, or null (no engine, or no physics used yet).
+    static PhysicsSystem* Find();
+
+    // Only ForCurrentEngine can make the key.
+    class Key {
+        friend class PhysicsSystem;
+        Key() = default;
+    };
+    PhysicsSystem(Engine& engine, Key);
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    Physics::World& world() { return world_; }
+    // Unique per system for the run, so that components recognise handles of an older one.
+    std::uint64_t id() const { return id_; }
+
+    // One step now (the engine's fixed-step hook calls it with fixedDeltaTime).
+    void Step(float dt);
+
+    // Component use.
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MapShape(Physics::ShapeId shape, Collider& collider);
+
+private:
+    void SyncSettings();
+    void SyncIn();
+    void SyncOut();
+    void DeliverEvents();
+    Collider* ColliderOf(Physics::ShapeId shape) const;
+
+    Engine* engine_;  // the owner of this system; it destroys the system at shutdown
+    std::uint64_t id_;
+    HookHandle hook_;
+    unsigned settingsRevision_ = 0;
+    Physics::World world_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Collider>> byShape_;  // by shape index
+    // Reused every step.
+    std::vector<Physics::TriggerEvent> triggerEvents_;
+    std::vector<Physics::ContactEvent> contactEvents_;
+    std::vector<Ref<Component>> receivers_;
+};
+
+}  // namespace Eng

@@ -1,0 +1,679 @@
+// The planar physics world: bookkeeping, collision detection, pair tracking and the solver.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Eng::Physics {
+
+using Detail::Bounds;
+using Detail::Manifold;
+using Detail::Proxy;
+using Detail::ShapeGeom;
+
+namespace {
+
+constexpr float kMinMass = 1e-6f;
+
+uint32_t NextGeneration(uint32_t generation) {
+    ++generation;
+    return generation == 0 ? 1 : generation;
+}
+
+[[noreturn]] void Stale(const char* what) {
+    throw std::invalid_argument(std::string("physics: stale or null ") + what + " handle");
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= kMaxLayers) {
+        throw std::invalid_argument("physics: layer " + std::to_string(layer) +
+                                    " is outside 0.." + std::to_string(kMaxLayers - 1));
+    }
+}
+
+}  // namespace
+
+World::World(const WorldSettings& settings) : settings_(settings) { layerMasks_.fill(~0u); }
+
+// --- Handles ------------------------------------------------------------------------------
+
+World::BodyData& World::Body(BodyId id) {
+    if (id.IsNull() || id.index >= bodies_.size()) Stale("body");
+    BodyData& b = bodies_[id.index];
+    if (!b.alive || b.generation != id.generation) Stale("body");
+    return b;
+}
+
+const World::BodyData& World::Body(BodyId id) const {
+    return const_cast<World*>(this)->Body(id);
+}
+
+World::ShapeData& World::Shape(ShapeId id) {
+    if (id.IsNull() || id.index >= shapes_.size()) Stale("shape");
+    ShapeData& s = shapes_[id.index];
+    if (!s.alive || s.generation != id.generation) Stale("shape");
+    return s;
+}
+
+const World::ShapeData& World::Shape(ShapeId id) const {
+    return const_cast<World*>(this)->Shape(id);
+}
+
+bool World::IsValid(BodyId id) const {
+    return !id.IsNull() && id.index < bodies_.size() && bodies_[id.index].alive &&
+           bodies_[id.index].generation == id.generation;
+}
+
+bool World::IsValid(ShapeId id) const {
+    return !id.IsNull() && id.index < shapes_.size() && shapes_[id.index].alive &&
+           shapes_[id.index].generation == id.generation;
+}
+
+// --- Bodies -------------------------------------------------------------------------------
+
+BodyId World::CreateBody(const BodyDef& def) {
+    uint32_t index;
+    if (freeBody_ != kNone) {
+        index = freeBody_;
+        freeBody_ = bodies_[index].nextFree;
+    } else {
+        index = static_cast<uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+        sims_.emplace_back();
+    }
+    BodyData& b = bodies_[index];
+    uint32_t generation = b.generation;
+    b = BodyData{};
+    b.generation = generation;
+    b.alive = true;
+    b.type = def.type;
+    b.mass = std::max(def.mass, kMinMass);
+    b.drag = std::max(def.linearDrag, 0.0f);
+    b.userData = def.userData;
+    BodySim& s = sims_[index];
+    s = BodySim{};
+    s.position = def.position;
+    s.start = def.position;
+    if (def.type == BodyType::Kinematic) b.baseVelocity = def.velocity;
+    if (def.type != BodyType::Static) s.velocity = def.velocity;
+    RefreshInvMass(index);
+    ++bodyCount_;
+    return BodyId{index, generation};
+}
+
+void World::DestroyBody(BodyId id) {
+    if (!IsValid(id)) return;
+    BodyData& b = bodies_[id.index];
+    while (b.firstShape != kNone) {
+        uint32_t shape = b.firstShape;
+        DestroyShape(ShapeId{shape, shapes_[shape].generation});
+    }
+    b.alive = false;
+    b.generation = NextGeneration(b.generation);
+    b.nextFree = freeBody_;
+    freeBody_ = id.index;
+    --bodyCount_;
+}
+
+void World::RefreshInvMass(uint32_t body) {
+    const BodyData& b = bodies_[body];
+    sims_[body].invMass = b.type == BodyType::Dynamic ? 1.0f / b.mass : 0.0f;
+}
+
+BodyType World::GetType(BodyId id) const { return Body(id).type; }
+
+void World::SetType(BodyId id, BodyType type) {
+    BodyData& b = Body(id);
+    if (b.type == type) return;
+    b.type = type;
+    BodySim& s = sims_[id.index];
+    if (type != BodyType::Dynamic) {
+        s.velocity = PlaneVec{0.0f, 0.0f};
+        b.baseVelocity = PlaneVec{0.0f, 0.0f};
+        b.force = b.acceleration = b.impulse = b.velocityChange = PlaneVec{0.0f, 0.0f};
+    }
+    b.hasTarget = false;
+    RefreshInvMass(id.index);
+}
+
+PlaneVec World::GetPosition(BodyId id) const {
+    Body(id);
+    return sims_[id.index].position;
+}
+
+void World::SetPosition(BodyId id, PlaneVec position) {
+    BodyData& b = Body(id);
+    sims_[id.index].position = position;
+    b.hasTarget = false;
+}
+
+PlaneVec World::GetVelocity(BodyId id) const {
+    Body(id);
+    return sims_[id.index].velocity;
+}
+
+void World::SetVelocity(BodyId id, PlaneVec velocity) {
+    BodyData& b = Body(id);
+    if (b.type == BodyType::Static) return;
+    if (b.type == BodyType::Kinematic) b.baseVelocity = velocity;
+    sims_[id.index].velocity = velocity;
+}
+
+float World::GetMass(BodyId id) const { return Body(id).mass; }
+
+void World::SetMass(BodyId id, float mass) {
+    Body(id).mass = std::max(mass, kMinMass);
+    RefreshInvMass(id.index);
+}
+
+float World::GetLinearDrag(BodyId id) const { return Body(id).drag; }
+
+void World::SetLinearDrag(BodyId id, float drag) {
+    BodyData& b = Body(id);
+    b.drag = std::max(drag, 0.0f);
+    b.cachedDt = -1.0f;
+}
+
+uint64_t World::GetUserData(BodyId id) const { return Body(id).userData; }
+void World::SetUserData(BodyId id, uint64_t data) { Body(id).userData = data; }
+
+void World::AddForce(BodyId id, PlaneVec value, ForceMode mode) {
+    BodyData& b = Body(id);
+    if (b.type != BodyType::Dynamic) return;
+    switch (mode) {
+        case ForceMode::Force: b.force += value; break;
+        case ForceMode::Acceleration: b.acceleration += value; break;
+        case ForceMode::Impulse: b.impulse += value; break;
+        case ForceMode::VelocityChange: b.velocityChange += value; break;
+    }
+}
+
+void World::MoveKinematic(BodyId id, PlaneVec target) {
+    BodyData& b = Body(id);
+    if (b.type != BodyType::Kinematic) return;
+    b.target = target;
+    b.hasTarget = true;
+}
+
+// --- Shapes -------------------------------------------------------------------------------
+
+ShapeId World::CreateShape(BodyId body, const ShapeDef& def) {
+    Body(body);
+    uint32_t index;
+    if (freeShape_ != kNone) {
+        index = freeShape_;
+        freeShape_ = shapes_[index].nextFree;
+    } else {
+        index = static_cast<uint32_t>(shapes_.size());
+        shapes_.emplace_back();
+    }
+    ShapeData& s = shapes_[index];
+    uint32_t generation = s.generation;
+    s = ShapeData{};
+    s.generation = generation;
+    s.alive = true;
+    s.kind = def.kind;
+    s.isTrigger = def.isTrigger;
+    s.enabled = def.enabled;
+    s.layer = def.layer < kMaxLayers ? def.layer : 0;
+    s.offset = def.offset;
+    s.radius = std::max(def.radius, 0.0f);
+    s.half = glm::abs(def.halfExtents);
+    s.c = std::cos(def.angle);
+    s.s = std::sin(def.angle);
+    s.userData = def.userData;
+    LinkShape(index, body.index);
+    ++shapeCount_;
+    return ShapeId{index, generation};
+}
+
+void World::DestroyShape(ShapeId id) {
+    if (!IsValid(id)) return;
+    UnlinkShape(id.index);
+    ShapeData& s = shapes_[id.index];
+    s.alive = false;
+    s.generation = NextGeneration(s.generation);
+    s.nextFree = freeShape_;
+    freeShape_ = id.index;
+    --shapeCount_;
+}
+
+void World::LinkShape(uint32_t shape, uint32_t body) {
+    ShapeData& s = shapes_[shape];
+    BodyData& b = bodies_[body];
+    s.body = body;
+    s.prevInBody = kNone;
+    s.nextInBody = b.firstShape;
+    if (b.firstShape != kNone) shapes_[b.firstShape].prevInBody = shape;
+    b.firstShape = shape;
+}
+
+void World::UnlinkShape(uint32_t shape) {
+    ShapeData& s = shapes_[shape];
+    if (s.prevInBody != kNone) {
+        shapes_[s.prevInBody].nextInBody = s.nextInBody;
+    } else {
+        bodies_[s.body].firstShape = s.nextInBody;
+    }
+    if (s.nextInBody != kNone) shapes_[s.nextInBody].prevInBody = s.prevInBody;
+    s.prevInBody = s.nextInBody = kNone;
+}
+
+BodyId World::GetBody(ShapeId id) const {
+    uint32_t body = Shape(id).body;
+    return BodyId{body, bodies_[body].generation};
+}
+
+void World::SetBody(ShapeId id, BodyId body) {
+    ShapeData& s = Shape(id);
+    Body(body);
+    if (s.body == body.index) return;
+    UnlinkShape(id.index);
+    LinkShape(id.index, body.index);
+}
+
+ShapeKind World::GetKind(ShapeId id) const { return Shape(id).kind; }
+
+void World::SetCircle(ShapeId id, PlaneVec offset, float radius) {
+    ShapeData& s = Shape(id);
+    s.kind = ShapeKind::Circle;
+    s.offset = offset;
+    s.radius = std::max(radius, 0.0f);
+}
+
+void World::SetBox(ShapeId id, PlaneVec offset, PlaneVec halfExtents, float angle) {
+    ShapeData& s = Shape(id);
+    s.kind = ShapeKind::Box;
+    s.offset = offset;
+    s.half = glm::abs(halfExtents);
+    s.c = std::cos(angle);
+    s.s = std::sin(angle);
+}
+
+PlaneVec World::GetOffset(ShapeId id) const { return Shape(id).offset; }
+float World::GetRadius(ShapeId id) const { return Shape(id).radius; }
+PlaneVec World::GetHalfExtents(ShapeId id) const { return Shape(id).half; }
+bool World::IsEnabled(ShapeId id) const { return Shape(id).enabled; }
+void World::SetEnabled(ShapeId id, bool enabled) { Shape(id).enabled = enabled; }
+bool World::IsTrigger(ShapeId id) const { return Shape(id).isTrigger; }
+void World::SetTrigger(ShapeId id, bool trigger) { Shape(id).isTrigger = trigger; }
+uint8_t World::GetLayer(ShapeId id) const { return Shape(id).layer; }
+
+void World::SetLayer(ShapeId id, uint8_t layer) {
+    CheckLayer(layer);
+    Shape(id).layer = layer;
+}
+
+uint64_t World::GetUserData(ShapeId id) const { return Shape(id).userData; }
+void World::SetUserData(ShapeId id, uint64_t data) { Shape(id).userData = data; }
+
+// --- Layers -------------------------------------------------------------------------------
+
+void World::SetLayerCollision(int layerA, int layerB, bool collide) {
+    CheckLayer(layerA);
+    CheckLayer(layerB);
+    if (collide) {
+        layerMasks_[layerA] |= 1u << layerB;
+        layerMasks_[layerB] |= 1u << layerA;
+    } else {
+        layerMasks_[layerA] &= ~(1u << layerB);
+        layerMasks_[layerB] &= ~(1u << layerA);
+    }
+}
+
+bool World::GetLayerCollision(int layerA, int layerB) const {
+    CheckLayer(layerA);
+    CheckLayer(layerB);
+    return (layerMasks_[layerA] >> layerB) & 1u;
+}
+
+// --- Step ---------------------------------------------------------------------------------
+
+ShapeGeom World::Geometry(uint32_t shape) const {
+    const ShapeData& s = shapes_[shape];
+    ShapeGeom g;
+    g.kind = s.kind;
+    g.center = sims_[s.body].position + s.offset;
+    g.radius = s.radius;
+    g.half = s.half;
+    g.c = s.c;
+    g.s = s.s;
+    return g;
+}
+
+void World::Step(float dt) {
+    if (!(dt > 0.0f)) {
+        triggerEvents_.clear();
+        contactEvents_.clear();
+        return;
+    }
+    Collide();
+    MatchPairs();
+    IntegrateVelocities(dt);
+    SolveVelocities(dt);
+    IntegratePositions(dt);
+    SolvePositions();
+    Finish();
+}
+
+void World::Collide() {
+    geoms_.resize(shapes_.size());
+    broadPhase_.Begin(settings_.cellSize);
+    for (uint32_t i = 0; i < shapes_.size(); ++i) {
+        ShapeData& s = shapes_[i];
+        if (!s.alive) continue;
+        if (!s.enabled) {
+            // Re-enabled later, it starts from where it is then, not from where it was.
+            s.hasPrevious = false;
+            continue;
+        }
+        const ShapeGeom& g = geoms_[i] = Geometry(i);
+        Bounds box = Detail::ShapeBounds(g);
+        if (s.hasPrevious) {
+            PlaneVec back = s.previousCenter - g.center;
+            box.min = glm::min(box.min, box.min + back);
+            box.max = glm::max(box.max, box.max + back);
+        } else {
+            s.previousCenter = g.center;
+            s.hasPrevious = true;
+        }
+        const BodyData& b = bodies_[s.body];
+        Proxy p;
+        p.box = box;
+        p.shape = i;
+        p.body = s.body;
+        p.category = 1u << s.layer;
+        p.mask = layerMasks_[s.layer];
+        p.flags = (s.isTrigger ? Detail::kProxyTrigger : 0) |
+                  (b.type != BodyType::Static ? Detail::kProxyMoving : 0) |
+                  (b.type == BodyType::Dynamic ? Detail::kProxyDynamic : 0);
+        broadPhase_.Add(p);
+    }
+    broadPhase_.Build();
+
+    pairs_.clear();
+    manifolds_.clear();
+    sweptOut_.clear();
+    broadPhase_.FindPairs([this](const Proxy& a, const Proxy& b) { NarrowPhase(a, b); });
+
+    for (uint32_t i = 0; i < shapes_.size(); ++i) {
+        ShapeData& s = shapes_[i];
+        if (s.alive && s.enabled) s.previousCenter = geoms_[i].center;
+    }
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        if (bodies_[i].alive) sims_[i].start = sims_[i].position;
+    }
+}
+
+void World::NarrowPhase(const Proxy& pa, const Proxy& pb) {
+    uint32_t ia = pa.shape;
+    uint32_t ib = pb.shape;
+    if (ia > ib) std::swap(ia, ib);
+    const ShapeData& sa = shapes_[ia];
+    const ShapeData& sb = shapes_[ib];
+    const ShapeGeom& ga = geoms_[ia];
+    const ShapeGeom& gb = geoms_[ib];
+    Manifold m = Detail::Collide(ga, gb);
+
+    PairRecord rec;
+    rec.shapeA = ia;
+    rec.shapeB = ib;
+    rec.genA = sa.generation;
+    rec.genB = sb.generation;
+    uint8_t swept = 0;
+    if (sa.isTrigger || sb.isTrigger) {
+        rec.flags = kPairTrigger;
+        if (m.separation <= 0.0f) {
+            rec.flags |= kPairTouching;
+        } else {
+            // Apart now; did either move through the other since the last step?
+            PlaneVec rel0 = sb.previousCenter - sa.previousCenter;
+            PlaneVec rel1 = gb.center - ga.center;
+            if (rel0 == rel1 || !Detail::SweptOverlap(ga, gb, rel0, rel1)) return;
+            swept = 1;
+        }
+    } else {
+        if (m.separation >= settings_.speculativeDistance) return;
+        if (m.separation <= 0.0f) rec.flags |= kPairTouching;
+    }
+    pairs_.push_back(rec);
+    manifolds_.push_back(m);
+    sweptOut_.push_back(swept);
+}
+
+void World::MatchPairs() {
+    previousMatched_.assign(previousPairs_.size(), 0);
+    contacts_.clear();
+    triggerEvents_.clear();
+    triggerStays_.clear();
+    triggerExits_.clear();
+    pendingContacts_.clear();
+    contactEvents_.clear();
+    contactExits_.clear();
+
+    for (uint32_t i = 0; i < pairs_.size(); ++i) {
+        PairRecord& p = pairs_[i];
+        bool wasTouching = false;
+        float carried = 0.0f;
+        uint32_t prev = previousMap_.Find(Detail::PairKey(p.shapeA, p.shapeB));
+        if (prev != Detail::PairMap::kEmpty) {
+            const PairRecord& old = previousPairs_[prev];
+            // A pair that changed kind (a shape became a trigger) ends as what it was.
+            if (old.genA == p.genA && old.genB == p.genB &&
+                (old.flags & kPairTrigger) == (p.flags & kPairTrigger)) {
+                previousMatched_[prev] = 1;
+                wasTouching = (old.flags & kPairTouching) != 0;
+                carried = old.impulse;
+            }
+        }
+        ShapeId a{p.shapeA, p.genA};
+        ShapeId b{p.shapeB, p.genB};
+        if (p.flags & kPairTrigger) {
+            if (p.flags & kPairTouching) {
+                (wasTouching ? triggerStays_ : triggerEvents_)
+                    .push_back(TriggerEvent{wasTouching ? EventPhase::Stay : EventPhase::Enter, a, b});
+            } else {
+                // Crossed during the move and out again: it entered (unless it was already in)
+                // and it left.
+                if (!wasTouching) triggerEvents_.push_back(TriggerEvent{EventPhase::Enter, a, b});
+                triggerExits_.push_back(TriggerEvent{EventPhase::Exit, a, b});
+            }
+            continue;
+        }
+
+        const ShapeData& sa = shapes_[p.shapeA];
+        const ShapeData& sb = shapes_[p.shapeB];
+        const Manifold& m = manifolds_[i];
+        SolverContact c;
+        c.bodyA = sa.body;
+        c.bodyB = sb.body;
+        c.normal = m.normal;
+        c.separation = m.separation;
+        c.invMassA = sims_[sa.body].invMass;
+        c.invMassB = sims_[sb.body].invMass;
+        c.effectiveMass = 1.0f / (c.invMassA + c.invMassB);
+        c.impulse = carried;
+        p.contact = static_cast<uint32_t>(contacts_.size());
+        contacts_.push_back(c);
+        if (p.flags & kPairTouching) {
+            pendingContacts_.push_back(PendingContactEvent{
+                wasTouching ? EventPhase::Stay : EventPhase::Enter, i, m.point,
+                sims_[sb.body].velocity - sims_[sa.body].velocity});
+        } else if (wasTouching) {
+            ContactEvent e;
+            e.phase = EventPhase::Exit;
+            e.shapeA = a;
+            e.shapeB = b;
+            contactExits_.push_back(e);
+        }
+    }
+
+    for (uint32_t j = 0; j < previousPairs_.size(); ++j) {
+        const PairRecord& old = previousPairs_[j];
+        if (previousMatched_[j] || !(old.flags & kPairTouching)) continue;
+        ShapeId a{old.shapeA, old.genA};
+        ShapeId b{old.shapeB, old.genB};
+        if (old.flags & kPairTrigger) {
+            triggerExits_.push_back(TriggerEvent{EventPhase::Exit, a, b});
+        } else {
+            ContactEvent e;
+            e.phase = EventPhase::Exit;
+            e.shapeA = a;
+            e.shapeB = b;
+            contactExits_.push_back(e);
+        }
+    }
+}
+
+void World::IntegrateVelocities(float dt) {
+    for (const SolverContact& c : contacts_) {
+        sims_[c.bodyA].inContact = sims_[c.bodyB].inContact = true;
+    }
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        BodyData& b = bodies_[i];
+        if (!b.alive) continue;
+        BodySim& s = sims_[i];
+        // The solver owns the motion of bodies in contact, so they integrate plainly; free
+        // bodies follow the exact solution of their force and drag over the step.
+        bool inContact = s.inContact;
+        s.inContact = false;
+        s.drift = PlaneVec{0.0f, 0.0f};
+        switch (b.type) {
+            case BodyType::Static: s.velocity = PlaneVec{0.0f, 0.0f}; break;
+            case BodyType::Kinematic:
+                s.velocity = b.hasTarget ? (b.target - s.position) / dt : b.baseVelocity;
+                break;
+            case BodyType::Dynamic: {
+                PlaneVec v0 = s.velocity + b.impulse * s.invMass + b.velocityChange;
+                PlaneVec a = b.force * s.invMass + b.acceleration;
+                PlaneVec v1;
+                PlaneVec dx;
+                if (b.drag > 0.0f) {
+                    if (b.cachedDt != dt) {
+                        b.cachedDecay = std::exp(-b.drag * dt);
+                        b.cachedDt = dt;
+                    }
+                    float e = b.cachedDecay;
+                    PlaneVec terminal = a / b.drag;
+                    v1 = terminal + (v0 - terminal) * e;
+                    dx = terminal * dt + (v0 - terminal) * ((1.0f - e) / b.drag);
+                } else {
+                    v1 = v0 + a * dt;
+                    dx = v0 * dt + a * (0.5f * dt * dt);
+                }
+                s.velocity = v1;
+                if (!inContact) s.drift = dx - v1 * dt;
+                break;
+            }
+        }
+        b.force = b.acceleration = b.impulse = b.velocityChange = PlaneVec{0.0f, 0.0f};
+    }
+}
+
+void World::SolveVelocities(float dt) {
+    const float invDt = 1.0f / dt;
+    for (const SolverContact& c : contacts_) {
+        if (c.impulse == 0.0f) continue;
+        PlaneVec p = c.normal * c.impulse;
+        sims_[c.bodyA].velocity -= p * c.invMassA;
+        sims_[c.bodyB].velocity += p * c.invMassB;
+    }
+    for (int it = 0; it < settings_.velocityIterations; ++it) {
+        for (SolverContact& c : contacts_) {
+            BodySim& a = sims_[c.bodyA];
+            BodySim& b = sims_[c.bodyB];
+            float vn = Detail::Dot(b.velocity - a.velocity, c.normal);
+            // Apart by sep, the pair may still close by sep this step; overlapping, it must
+            // not close further (no bounce). The position pass removes the overlap.
+            float lambda = -c.effectiveMass * (vn + std::max(c.separation, 0.0f) * invDt);
+            float total = std::max(c.impulse + lambda, 0.0f);
+            lambda = total - c.impulse;
+            c.impulse = total;
+            PlaneVec p = c.normal * lambda;
+            a.velocity -= p * c.invMassA;
+            b.velocity += p * c.invMassB;
+        }
+    }
+}
+
+void World::IntegratePositions(float dt) {
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        BodyData& b = bodies_[i];
+        if (!b.alive || b.type == BodyType::Static) continue;
+        BodySim& s = sims_[i];
+        if (b.type == BodyType::Kinematic && b.hasTarget) {
+            s.position = b.target;
+            b.hasTarget = false;
+            continue;
+        }
+        s.position += s.velocity * dt + s.drift;
+    }
+}
+
+void World::SolvePositions() {
+    const float slop = settings_.linearSlop;
+    const float beta = settings_.baumgarte;
+    const float maxCorrection = settings_.maxCorrection;
+    for (int it = 0; it < settings_.positionIterations; ++it) {
+        for (const SolverContact& c : contacts_) {
+            BodySim& a = sims_[c.bodyA];
+            BodySim& b = sims_[c.bodyB];
+            PlaneVec moved = (b.position - b.start) - (a.position - a.start);
+            float sep = c.separation + Detail::Dot(moved, c.normal);
+            float correction = std::clamp(beta * (sep + slop), -maxCorrection, 0.0f);
+            if (correction == 0.0f) continue;
+            PlaneVec p = c.normal * (-c.effectiveMass * correction);
+            a.position -= p * c.invMassA;
+            b.position += p * c.invMassB;
+        }
+    }
+}
+
+void World::Finish() {
+    for (PairRecord& p : pairs_) {
+        if (p.contact != kNone) p.impulse = contacts_[p.contact].impulse;
+    }
+    auto fill = [this](const PendingContactEvent& pending) {
+        const PairRecord& p = pairs_[pending.pair];
+        const SolverContact& c = contacts_[p.contact];
+        ContactEvent e;
+        e.phase = pending.phase;
+        e.shapeA = ShapeId{p.shapeA, p.genA};
+        e.shapeB = ShapeId{p.shapeB, p.genB};
+        e.normal = c.normal;
+        e.point = pending.point;
+        e.separation = c.separation;
+        e.normalImpulse = c.impulse;
+        e.relativeVelocity = pending.relativeVelocity;
+        contactEvents_.push_back(e);
+    };
+    for (const PendingContactEvent& e : pendingContacts_) {
+        if (e.phase == EventPhase::Enter) fill(e);
+    }
+    for (const PendingContactEvent& e : pendingContacts_) {
+        if (e.phase == EventPhase::Stay) fill(e);
+    }
+    contactEvents_.insert(contactEvents_.end(), contactExits_.begin(), contactExits_.end());
+    triggerEvents_.insert(triggerEvents_.end(), triggerStays_.begin(), triggerStays_.end());
+    triggerEvents_.insert(triggerEvents_.end(), triggerExits_.begin(), triggerExits_.end());
+
+    // Keep what the next step continues: touching pairs and solid pairs (their impulses).
+    // Triggers crossed in passing have already reported their exit.
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        if (sweptOut_[i]) continue;
+        pairs_[kept] = pairs_[i];
+        pairs_[kept].contact = kNone;
+        ++kept;
+    }
+    pairs_.resize(kept);
+    previousPairs_.swap(pairs_);
+    previousMap_.Rebuild(previousPairs_.size());
+    for (uint32_t i = 0; i < previousPairs_.size(); ++i) {
+        previousMap_.Insert(Detail::PairKey(previousPairs_[i].shapeA, previousPairs_[i].shapeB), i);
+    }
+}
+
+}  // namespace Eng::Physics

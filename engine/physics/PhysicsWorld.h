@@ -1,0 +1,253 @@
+// The planar physics world: bodies and shapes behind generation-checked handles, the grid
+// broad phase, the contact solver and the tracking of touching pairs between steps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/BroadPhase.h"
+#include "engine/physics/detail/Geometry.h"
+#include "engine/physics/detail/PairMap.h"
+
+namespace Eng::Physics {
+
+// Knows nothing of game objects: the engine's components drive it (engine/physics/Physics.h).
+//
+// A step runs: collision detection at the current positions (with each shape's move since the
+// last step swept against triggers, so a thin trigger cannot be crossed unseen), matching with
+// last step's pairs, velocity integration (forces, drag), the contact solver warm-started with
+// last step's impulses, position integration and position correction. Events of the step are
+// readable until the next step; nothing is called back from inside it, so a caller may create,
+// change or destroy bodies and shapes freely while handling them.
+//
+// Calls with a stale or null handle throw std::invalid_argument, except IsValid and the
+// Destroy functions (which ignore them). Not thread-safe: one thread drives a world.
+class World {
+public:
+    explicit World(const WorldSettings& settings = WorldSettings{});
+
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const WorldSettings& settings() const { return settings_; }
+    void SetSettings(const WorldSettings& settings) { settings_ = settings; }
+
+    // --- Bodies -------------------------------------------------------------------------
+    BodyId CreateBody(const BodyDef& def);
+    // Destroys the body and its shapes; touching pairs end with an Exit event next step.
+    void DestroyBody(BodyId id);
+    bool IsValid(BodyId id) const;
+
+    BodyType GetType(BodyId id) const;
+    // Switching to static or kinematic drops velocity and pending forces.
+    void SetType(BodyId id, BodyType type);
+    PlaneVec GetPosition(BodyId id) const;
+    // Places the body at once (a teleport). The move still counts against triggers: a body
+    // teleported across one reports Enter and Exit.
+    void SetPosition(BodyId id, PlaneVec position);
+    PlaneVec GetVelocity(BodyId id) const;
+    // Static bodies ignore it. A kinematic body keeps moving with it.
+    void SetVelocity(BodyId id, PlaneVec velocity);
+    float GetMass(BodyId id) const;
+    // Clamped to a tiny positive minimum.
+    void SetMass(BodyId id, float mass);
+    float GetLinearDrag(BodyId id) const;
+    void SetLinearDrag(BodyId id, float drag);
+    uint64_t GetUserData(BodyId id) const;
+    void SetUserData(BodyId id, uint64_t data);
+
+    // Dynamic bodies only (others ignore it). Forces and accelerations act over the next step
+    // and are then cleared; impulses and velocity changes are added at the start of the next
+    // step. Mass is read when the step runs.
+    void AddForce(BodyId id, PlaneVec value, ForceMode mode = ForceMode::Force);
+    // Kinematic bodies: reach target at the end of the next step, moving with the velocity
+    // that takes, so that dynamic bodies on the way are pushed rather than overlapped.
+    void MoveKinematic(BodyId id, PlaneVec target);
+
+    // --- Shapes -------------------------------------------------------------------------
+    ShapeId CreateShape(BodyId body, const ShapeDef& def);
+    // Touching pairs end with an Exit event next step (the destroyed side reads as stale).
+    void DestroyShape(ShapeId id);
+    bool IsValid(ShapeId id) const;
+
+    BodyId GetBody(ShapeId id) const;
+    // Moves the shape to another body keeping its identity, so its pairs carry on.
+    void SetBody(ShapeId id, BodyId body);
+    ShapeKind GetKind(ShapeId id) const;
+    void SetCircle(ShapeId id, PlaneVec offset, float radius);
+    void SetBox(ShapeId id, PlaneVec offset, PlaneVec halfExtents, float angle);
+    PlaneVec GetOffset(ShapeId id) const;
+    float GetRadius(ShapeId id) const;
+    PlaneVec GetHalfExtents(ShapeId id) const;
+    bool IsEnabled(ShapeId id) const;
+    // A disabled shape meets nothing; its pairs end with Exit events next step.
+    void SetEnabled(ShapeId id, bool enabled);
+    bool IsTrigger(ShapeId id) const;
+    void SetTrigger(ShapeId id, bool trigger);
+    uint8_t GetLayer(ShapeId id) const;
+    void SetLayer(ShapeId id, uint8_t layer);
+    uint64_t GetUserData(ShapeId id) const;
+    void SetUserData(ShapeId id, uint64_t data);
+
+    // --- Layers -------------------------------------------------------------------------
+    // Every pair of layers meets unless switched off here. Symmetric.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool GetLayerCollision(int layerA, int layerB) const;
+    // All at once; masks[n] bit m set means layer n meets layer m. The caller keeps it
+    // symmetric.
+    void SetLayerMasks(const std::array<uint32_t, kMaxLayers>& masks) { layerMasks_ = masks; }
+
+    // --- Stepping -----------------------------------------------------------------------
+    void Step(float dt);
+
+    // Events of the last step: all Enter events, then Stay, then Exit; within a phase in a
+    // fixed order that only depends on the world's inputs.
+    std::span<const TriggerEvent> triggerEvents() const { return triggerEvents_; }
+    std::span<const ContactEvent> contactEvents() const { return contactEvents_; }
+
+    size_t bodyCount() const { return bodyCount_; }
+    size_t shapeCount() const { return shapeCount_; }
+    // Solid contacts solved in the last step (touching and speculative).
+    size_t contactCount() const { return contacts_.size(); }
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // Bookkeeping of a body: rarely read inside the step.
+    struct BodyData {
+        uint32_t generation = 1;
+        uint32_t nextFree = kNone;
+        bool alive = false;
+        BodyType type = BodyType::Dynamic;
+        bool hasTarget = false;
+        float mass = 1.0f;
+        float drag = 0.0f;
+        uint64_t userData = 0;
+        uint32_t firstShape = kNone;
+        PlaneVec baseVelocity{0.0f, 0.0f};  // kinematic velocity outside target moves
+        PlaneVec target{0.0f, 0.0f};
+        PlaneVec force{0.0f, 0.0f};
+        PlaneVec acceleration{0.0f, 0.0f};
+        PlaneVec impulse{0.0f, 0.0f};
+        PlaneVec velocityChange{0.0f, 0.0f};
+        float cachedDt = -1.0f;  // exp(-drag * dt) for the dt it was computed for
+        float cachedDecay = 1.0f;
+    };
+
+    // What the solver touches per body, kept small and together.
+    struct BodySim {
+        PlaneVec position{0.0f, 0.0f};
+        PlaneVec velocity{0.0f, 0.0f};
+        float invMass = 0.0f;
+        PlaneVec start{0.0f, 0.0f};  // position at collision detection
+        PlaneVec drift{0.0f, 0.0f};  // exact free-flight displacement minus dt * velocity
+        bool inContact = false;      // has a solid contact this step
+    };
+
+    struct ShapeData {
+        uint32_t generation = 1;
+        uint32_t nextFree = kNone;
+        bool alive = false;
+        uint32_t body = kNone;
+        uint32_t nextInBody = kNone;
+        uint32_t prevInBody = kNone;
+        ShapeKind kind = ShapeKind::Circle;
+        bool isTrigger = false;
+        bool enabled = true;
+        uint8_t layer = 0;
+        bool hasPrevious = false;
+        PlaneVec offset{0.0f, 0.0f};
+        float radius = 0.0f;
+        PlaneVec half{0.0f, 0.0f};
+        float c = 1.0f;
+        float s = 0.0f;
+        PlaneVec previousCenter{0.0f, 0.0f};  // centre at the last collision detection
+        uint64_t userData = 0;
+    };
+
+    static constexpr uint8_t kPairTrigger = 1;
+    static constexpr uint8_t kPairTouching = 2;
+
+    // A pair found in a step: kept until the next one to continue impulses and events.
+    struct PairRecord {
+        uint32_t shapeA = 0;
+        uint32_t shapeB = 0;
+        uint32_t genA = 0;
+        uint32_t genB = 0;
+        uint32_t contact = kNone;  // index into contacts_ (this step only)
+        float impulse = 0.0f;
+        uint8_t flags = 0;
+    };
+
+    // A solid contact as the solver iterates it.
+    struct SolverContact {
+        uint32_t bodyA = 0;
+        uint32_t bodyB = 0;
+        PlaneVec normal{1.0f, 0.0f};
+        float separation = 0.0f;
+        float effectiveMass = 0.0f;
+        float invMassA = 0.0f;
+        float invMassB = 0.0f;
+        float impulse = 0.0f;
+    };
+
+    // A contact event waiting for the solver's results.
+    struct PendingContactEvent {
+        EventPhase phase;
+        uint32_t pair;
+        PlaneVec point;
+        PlaneVec relativeVelocity;
+    };
+
+    BodyData& Body(BodyId id);
+    const BodyData& Body(BodyId id) const;
+    ShapeData& Shape(ShapeId id);
+    const ShapeData& Shape(ShapeId id) const;
+    void LinkShape(uint32_t shape, uint32_t body);
+    void UnlinkShape(uint32_t shape);
+    void RefreshInvMass(uint32_t body);
+    Detail::ShapeGeom Geometry(uint32_t shape) const;
+
+    void Collide();
+    void NarrowPhase(const Detail::Proxy& a, const Detail::Proxy& b);
+    void MatchPairs();
+    void IntegrateVelocities(float dt);
+    void SolveVelocities(float dt);
+    void IntegratePositions(float dt);
+    void SolvePositions();
+    void Finish();
+
+    WorldSettings settings_;
+    std::array<uint32_t, kMaxLayers> layerMasks_{};
+
+    std::vector<BodyData> bodies_;
+    std::vector<BodySim> sims_;
+    uint32_t freeBody_ = kNone;
+    size_t bodyCount_ = 0;
+
+    std::vector<ShapeData> shapes_;
+    uint32_t freeShape_ = kNone;
+    size_t shapeCount_ = 0;
+
+    // Per step.
+    std::vector<Detail::ShapeGeom> geoms_;  // by shape index
+    Detail::BroadPhase broadPhase_;
+    std::vector<PairRecord> pairs_;
+    std::vector<Detail::Manifold> manifolds_;  // by pair, solid pairs only meaningful
+    std::vector<uint8_t> sweptOut_;            // by pair: trigger crossed and left this step
+    std::vector<PairRecord> previousPairs_;
+    std::vector<uint8_t> previousMatched_;
+    Detail::PairMap previousMap_;
+    std::vector<SolverContact> contacts_;
+    std::vector<TriggerEvent> triggerEvents_;
+    std::vector<TriggerEvent> triggerStays_;
+    std::vector<TriggerEvent> triggerExits_;
+    std::vector<PendingContactEvent> pendingContacts_;
+    std::vector<ContactEvent> contactEvents_;
+    std::vector<ContactEvent> contactExits_;
+};
+
+}  // namespace Eng::Physics
