@@ -6,6 +6,11 @@
 
 namespace Vorn::Configs {
 
+void ConfigCache::Inject(Eng::Injector& injector) {
+    metaExtractor_ = injector.Resolve<IMetaExtractor>();
+    versionProvider_ = injector.Resolve<IVersionProvider>();
+}
+
 void ConfigCache::Initialize() { rule_ = BuildConfigRuleChain(versionProvider_); }
 
 std::string ConfigCache::GetOrUpdateConfig(const std::string& key, bool useMultiConfig) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/di/Container.h"
+#include "engine/di/Lifecycle.h"
 #include "src/configs/ConfigMeta.h"
 #include "src/configs/ConfigRules.h"
 #include "src/configs/IConfigProvider.h"
@@ -29,10 +31,12 @@ public:
 };
 
 // All operations run on the main thread. Entries are never removed.
-class ConfigCache : public IConfigCache, public IConfigProvider {
+class ConfigCache : public IConfigCache, public IConfigProvider, public Eng::IInitializable {
 public:
     ConfigCache() = default;
 
+    // Takes the meta extractor and the version provider from the container.
+    void Inject(Eng::Injector& injector);
     // Injected collaborators.
     void SetMetaExtractor(std::shared_ptr<const IMetaExtractor> metaExtractor) { metaExtractor_ = std::move(metaExtractor); }
     void SetVersionProvider(std::shared_ptr<const IVersionProvider> versionProvider) {
@@ -43,7 +47,7 @@ public:
     const std::shared_ptr<IConfigProvider>& Provider() const { return provider_; }
 
     // Builds the rule chain; run by the container's start-up, after injection.
-    void Initialize();
+    void Initialize() override;
 
     std::string GetConfigOf(const std::string& key) override { return GetOrUpdateConfig(key, false); }
     std::string GetMultiConfigOf(const std::string& key) override { return GetOrUpdateConfig(key, true); }

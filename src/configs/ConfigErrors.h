@@ -34,6 +34,12 @@ public:
     using std::logic_error::logic_error;
 };
 
+// A call made in a state that does not allow it.
+class InvalidOperationError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class NotImplementedError : public std::logic_error {
 public:
     NotImplementedError() : std::logic_error("The method or operation is not implemented.") {}

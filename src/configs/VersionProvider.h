@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/di/Lifecycle.h"
 #include "src/configs/AppVersion.h"
 
 namespace Vorn::Configs {
@@ -21,7 +22,7 @@ public:
 // Values are fixed by Initialize(), run once per launch at the container's start-up: it
 // compares the running version with the one stored under "_version" by the last launch and
 // stores the running one.
-class VersionProvider : public IVersionProvider {
+class VersionProvider : public IVersionProvider, public Eng::IInitializable {
 public:
     static constexpr const char* Key = "_version";
 
@@ -30,7 +31,7 @@ public:
     // Uses `versionText` as the application's version text.
     explicit VersionProvider(std::string versionText) : versionText_(std::move(versionText)) {}
 
-    void Initialize();
+    void Initialize() override;
 
     AppVersion CurrentVersion() const override { return currentVersion_; }
     bool IsNewVersion() const override { return isNewVersion_; }
