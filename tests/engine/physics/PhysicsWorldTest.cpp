@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -117,6 +119,8 @@ struct MotionCase {
     float drag;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
 // Closed-form position and velocity after t seconds, starting at rest.
 std::pair<float, float> Expected(const MotionCase& c, float t) {
     bool massScaled = c.mode == ForceMode::Force || c.mode == ForceMode::Impulse;
@@ -222,6 +226,8 @@ struct WallCase {
     bool box;     // the pushed body is a box rather than a circle
     float angle;  // wall rotation
 };
+
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsWall : public ::testing::TestWithParam<WallCase> {};
 
