@@ -24,7 +24,7 @@ float ReadFloat(const ControlValue& value, ControlType type, const std::string& 
 
 }  // namespace Detail
 
-InputAction::InputAction(InputActionMap& map, std::string name, std::string id,
+InputAction::InputAction(ConstructionKey, InputActionMap& map, std::string name, std::string id,
                          InputActionType type, std::string expectedControlType,
                          std::string interactions, bool initialStateCheck)
     : map_(map), name_(std::move(name)), id_(std::move(id)), type_(type),

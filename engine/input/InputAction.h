@@ -84,6 +84,14 @@ private:
 // that interaction ends; a value action instead follows whichever bound control changed last.
 class InputAction {
 public:
+    // Only the map can make the key: actions exist inside their map only.
+    class ConstructionKey {
+        friend class InputActionMap;
+        ConstructionKey() = default;
+    };
+    InputAction(ConstructionKey, InputActionMap& map, std::string name, std::string id,
+                InputActionType type, std::string expectedControlType, std::string interactions,
+                bool initialStateCheck);
     InputAction(const InputAction&) = delete;
     InputAction& operator=(const InputAction&) = delete;
 
@@ -125,8 +133,6 @@ public:
 
 private:
     friend class InputActionMap;
-    InputAction(InputActionMap& map, std::string name, std::string id, InputActionType type,
-                std::string expectedControlType, std::string interactions, bool initialStateCheck);
 
     InputActionMap& map_;
     std::string name_;

@@ -48,7 +48,7 @@ private:
     double now_;
 };
 
-InputActionMap::InputActionMap(std::string name, std::string id)
+InputActionMap::InputActionMap(ConstructionKey, std::string name, std::string id)
     : name_(std::move(name)), id_(std::move(id)) {}
 
 InputActionMap::~InputActionMap() {
@@ -58,7 +58,7 @@ InputActionMap::~InputActionMap() {
 std::shared_ptr<InputActionMap> InputActionMap::Create(std::string name, std::string id,
                                                        std::vector<ActionDef> actions,
                                                        std::vector<InputBinding> bindings) {
-    std::shared_ptr<InputActionMap> map(new InputActionMap(std::move(name), std::move(id)));
+    auto map = std::make_shared<InputActionMap>(ConstructionKey{}, std::move(name), std::move(id));
     for (ActionDef& def : actions) {
         if (def.name.empty()) throw InputError("input action map '" + map->name_ + "': an action has no name");
         if (map->FindAction(def.name) != nullptr) {
@@ -70,10 +70,9 @@ std::shared_ptr<InputActionMap> InputActionMap::Create(std::string name, std::st
             throw InputError("input action map '" + map->name_ + "', action '" + def.name +
                              "': unsupported control type '" + def.expectedControlType + "'");
         }
-        map->actions_.push_back(std::unique_ptr<InputAction>(
-            new InputAction(*map, std::move(def.name), std::move(def.id), def.type,
-                            std::move(def.expectedControlType), std::move(def.interactions),
-                            def.initialStateCheck)));
+        map->actions_.push_back(std::make_unique<InputAction>(
+            InputAction::ConstructionKey{}, *map, std::move(def.name), std::move(def.id), def.type,
+            std::move(def.expectedControlType), std::move(def.interactions), def.initialStateCheck));
     }
 
     map->bindings_ = std::move(bindings);

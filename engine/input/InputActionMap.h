@@ -37,6 +37,12 @@ public:
     static std::shared_ptr<InputActionMap> Create(std::string name, std::string id,
                                                   std::vector<ActionDef> actions,
                                                   std::vector<InputBinding> bindings);
+    // Only Create can make the key, so maps are always owned by a shared_ptr.
+    class ConstructionKey {
+        friend class InputActionMap;
+        ConstructionKey() = default;
+    };
+    InputActionMap(ConstructionKey, std::string name, std::string id);
     ~InputActionMap();
     InputActionMap(const InputActionMap&) = delete;
     InputActionMap& operator=(const InputActionMap&) = delete;
@@ -75,7 +81,6 @@ private:
         ControlValue value;
     };
 
-    InputActionMap(std::string name, std::string id);
 
     // The owner let go: drop every listener and disable without callbacks, so that an update
     // still holding the map delivers nothing more.

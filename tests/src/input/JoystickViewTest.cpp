@@ -52,9 +52,9 @@ protected:
     std::shared_ptr<InputProvider> provider = std::make_shared<InputProvider>();
     std::shared_ptr<Joystick> joystick = std::make_shared<Joystick>(provider);
     Eng::Container container;
-    Eng::Image* marker = nullptr;  // owned by the scene for the whole test
-    Eng::Image* span = nullptr;
-    JoystickView* view = nullptr;
+    Eng::Ref<Eng::Image> marker;
+    Eng::Ref<Eng::Image> span;
+    Eng::Ref<JoystickView> view;
 };
 
 TEST_F(JoystickViewTest, StartsHiddenWithTheSizesCopiedIntoTheJoystick) {
