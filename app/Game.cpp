@@ -5,9 +5,11 @@
 
 #include "app/AppOptions.h"
 #include "app/GameDisplay.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
+#include "src/core/startup/GameStartup.h"
 
 namespace Mobrush::App {
 
@@ -29,6 +31,8 @@ int RunGame(const GameOptions& options) {
         }
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
+        Mobrush::Content::RegisterScenes();
+        Vorn::Core::StartGame(engine);
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

@@ -1,0 +1,15 @@
+// Registering the scene builders under the scene names.
+#include "content/scenes/Scenes.h"
+
+#include "engine/core/SceneManager.h"
+#include "src/core/scenes/SceneNames.h"
+
+namespace Mobrush::Content {
+
+void RegisterScenes() {
+    Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
+    Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
+    Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);
+}
+
+}  // namespace Mobrush::Content

@@ -1,0 +1,20 @@
+// Starting a run of the game.
+#include "src/core/startup/GameStartup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/di/ProjectContext.h"
+#include "src/core/app/AppContext.h"
+#include "src/core/app/AppRoot.h"
+#include "src/core/startup/ModuleRoster.h"
+
+namespace Vorn::Core {
+
+void StartGame(Eng::Engine& engine, const char* firstScene) {
+    AppRoot::ResetForNewRun();
+    Eng::ProjectContext::Reset();
+    Eng::ProjectContext::SetInstaller([](Eng::Container& container) { AppContext(ModuleRoster()).Install(container); });
+    Eng::ProjectContext::InstallObjectHook(engine);
+    engine.scenes().LoadSceneAsync(firstScene, Eng::LoadSceneMode::Single);
+}
+
+}  // namespace Vorn::Core

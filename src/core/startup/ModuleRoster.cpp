@@ -1,0 +1,39 @@
+// The one registration table of the program's modules.
+#include "src/core/startup/ModuleRoster.h"
+
+#include "src/core/app/CoreInstaller.h"
+#include "src/core/scenes/GameFlowInstaller.h"
+#include "src/input/InputInstaller.h"
+
+namespace Vorn::Core {
+
+std::vector<ModuleRegistration> ModuleRoster() {
+    // The roster in discovery order; keep it in this order. To add a module: include its
+    // installer's header above, replace the module's comment line below with
+    // `AutoInstalledModule<TheInstaller>("<its package>"),`, and add the module's target to
+    // DEPS in src/core/startup/CMakeLists.txt. Priority and flavour come from the installer.
+    return {
+        AutoInstalledModule<CoreInstaller>("Vorn.Core"),
+        // DebugPanelInstaller, package "Vorn.DebugPanel"
+        // ConfigsModuleInstaller, package "Vorn.Configs"
+        // SavesInstaller, package "Vorn.Saves"
+        // SoundModule, package "Vorn.Sound"
+        // AdvertisingInstaller, package "Vorn.Advertising"
+        // UiInstaller, package "Vorn.Ui"
+        AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow"),
+        AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
+        // AnalyticsInstaller, package "Vorn.Analytics"
+        // LevelBasedInstaller, package "Game.LevelBased"
+        // MobrushInstaller, package "Game.Mobrush"
+        // FakeAdInstaller, package "Vorn.Advertising.FakeAds"
+        // ApplovinMaxAdsInstaller, package "Vorn.Advertising.ApplovinMax"
+        // AppsFlyerAnalyticsInstaller, package "Vorn.Analytics.AppsFlyer"
+        // DebugLogAnalyticsInstaller, package "Vorn.Analytics.DebugLog"
+        // AnalyticsFacebookPlatformInstaller, package "Vorn.Analytics.Facebook"
+        // FirebaseAnalyticsInstaller, package "Vorn.Analytics.Firebase"
+        // WalletInstaller, package "Vorn.Wallet"
+        // GameAnalyticsInstaller, package "Game.Analytics"
+    };
+}
+
+}  // namespace Vorn::Core
