@@ -80,6 +80,10 @@ inline std::shared_ptr<TestAdsSave> Ads(bool disable) {
     return s;
 }
 
+// The program's table knows the test records in every test of this executable (re-declaring
+// them is harmless once the table is in use).
+inline const bool kTestRecordsDeclared = (DeclareTestRecords(SaveComponentTable::Global()), true);
+
 // 2023-11-14T22:13:20.123Z
 inline Eng::UtcTime SomeTime() {
     return Eng::UtcTime(std::chrono::milliseconds(1'700'000'000'123));
