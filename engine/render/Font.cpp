@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -78,8 +79,11 @@ std::vector<std::filesystem::path> Font::SearchFolders() {
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static std::weak_ptr<Font> cached;
-    if (auto font = cached.lock()) return font;
+    // Kept for the whole run: baking the distance fields is the slow part of a first frame.
+    static std::shared_ptr<Font> cached;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (cached) return cached;
     std::string tried;
     for (const auto& folder : SearchFolders()) {
         const auto regular = folder / "DejaVuSans.ttf";
