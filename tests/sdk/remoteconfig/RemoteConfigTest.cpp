@@ -1,0 +1,195 @@
+// The remote configuration client against a local server.
+#include "sdk/remoteconfig/RemoteConfig.h"
+
+#include <cstdlib>
+#include <future>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Files.h"
+#include "tests/sdk/remoteconfig/LocalHttpServer.h"
+#include "tests/support/EngineHarness.h"
+
+namespace Sdk {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs one fetch and hands back its outcome (the callback may run on the client's thread).
+std::exception_ptr Fetch(RemoteConfig& config, std::chrono::seconds expiration = 1h) {
+    std::promise<std::exception_ptr> outcome;
+    auto future = outcome.get_future();
+    config.FetchAsync(expiration, [&outcome](std::exception_ptr error) { outcome.set_value(error); });
+    return future.get();
+}
+
+RemoteConfigErrorCode CodeOf(std::exception_ptr error, long* status = nullptr) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RemoteConfigError& e) {
+        if (status) *status = e.HttpStatus();
+        return e.ErrorCode();
+    }
+}
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    RemoteConfigOptions Options(bool developerMode = false) {
+        RemoteConfigOptions options;
+        options.url = server_.Url();
+        options.dataFolder = data_.path();
+        options.developerMode = developerMode;
+        options.clock = [this] { return RemoteConfig::Clock::time_point(std::chrono::seconds(now_.load())); };
+        return options;
+    }
+
+    Testing::LocalHttpServer server_;
+    Eng::Testing::TempDir data_;
+    std::atomic<std::int64_t> now_{1'700'000'000};
+};
+
+TEST_F(RemoteConfigTest, FetchedValuesServeOnlyOnceActivated) {
+    server_.SetResponse(200, R"({"entries":{"level_1":"[1]","levels_order":"{}","other":"x<NEWLINE>y"}})");
+    RemoteConfig config(Options());
+    EXPECT_EQ(Fetch(config), nullptr);
+    EXPECT_TRUE(config.GetKeysByPrefix("").empty());
+    EXPECT_TRUE(config.ActivateAsync().get());
+    EXPECT_FALSE(config.ActivateAsync().get());
+    EXPECT_EQ(config.GetKeysByPrefix(""), (std::vector<std::string>{"level_1", "levels_order", "other"}));
+    EXPECT_EQ(config.GetKeysByPrefix("level_"), (std::vector<std::string>{"level_1"}));
+    EXPECT_EQ(config.GetValue("other").StringValue(), "x<NEWLINE>y");
+    EXPECT_EQ(config.GetValue("missing").StringValue(), "");
+}
+
+TEST_F(RemoteConfigTest, FetchYoungerThanTheExpirationIsAnsweredFromKeptValues) {
+    server_.SetResponse(200, R"({"entries":{"a":"1"}})");
+    {
+        RemoteConfig config(Options());
+        ASSERT_EQ(Fetch(config), nullptr);
+        EXPECT_EQ(server_.RequestCount(), 1);
+        now_ += 3599;
+        ASSERT_EQ(Fetch(config), nullptr);
+        EXPECT_EQ(server_.RequestCount(), 1);
+    }
+    // The kept values outlive the instance: a new launch within the hour makes no request.
+    server_.SetResponse(200, R"({"entries":{"a":"2"}})");
+    RemoteConfig relaunched(Options());
+    ASSERT_EQ(Fetch(relaunched), nullptr);
+    EXPECT_EQ(server_.RequestCount(), 1);
+    relaunched.ActivateAsync().get();
+    EXPECT_EQ(relaunched.GetValue("a").StringValue(), "1");
+
+    now_ += 2;  // an hour and a second after the first fetch
+    ASSERT_EQ(Fetch(relaunched), nullptr);
+    EXPECT_EQ(server_.RequestCount(), 2);
+    EXPECT_EQ(relaunched.GetValue("a").StringValue(), "1");
+    EXPECT_TRUE(relaunched.ActivateAsync().get());
+    EXPECT_EQ(relaunched.GetValue("a").StringValue(), "2");
+}
+
+TEST_F(RemoteConfigTest, ActivatedValuesAreKeptAcrossLaunches) {
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    {
+        RemoteConfig config(Options());
+        ASSERT_EQ(Fetch(config), nullptr);
+        config.ActivateAsync().get();
+    }
+    RemoteConfig relaunched(Options());
+    EXPECT_EQ(relaunched.GetValue("k").StringValue(), "v");
+    EXPECT_FALSE(relaunched.ActivateAsync().get());
+}
+
+TEST_F(RemoteConfigTest, DeveloperModeAlwaysAsksTheServer) {
+    RemoteConfig config(Options(true));
+    ASSERT_EQ(Fetch(config), nullptr);
+    ASSERT_EQ(Fetch(config), nullptr);
+    EXPECT_EQ(server_.RequestCount(), 2);
+}
+
+TEST_F(RemoteConfigTest, FailuresCarryTheirErrorCodeAndKeepTheValues) {
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    RemoteConfig config(Options(true));
+    ASSERT_EQ(Fetch(config), nullptr);
+
+    struct Case {
+        int status;
+        const char* body;
+        RemoteConfigErrorCode code;
+    };
+    const Case cases[] = {
+        {500, "{}", RemoteConfigErrorCode::HttpStatus},
+        {404, R"({"entries":{}})", RemoteConfigErrorCode::HttpStatus},
+        {200, "not json", RemoteConfigErrorCode::MalformedBody},
+        {200, R"(["entries"])", RemoteConfigErrorCode::MalformedBody},
+        {200, R"({"values":{}})", RemoteConfigErrorCode::MalformedBody},
+        {200, R"({"entries":{"k":5}})", RemoteConfigErrorCode::MalformedBody},
+    };
+    for (const Case& c : cases) {
+        server_.SetResponse(c.status, c.body);
+        long status = 0;
+        const std::exception_ptr error = Fetch(config);
+        ASSERT_NE(error, nullptr) << c.body;
+        EXPECT_EQ(CodeOf(error, &status), c.code) << c.body;
+        if (c.code == RemoteConfigErrorCode::HttpStatus) {
+            EXPECT_EQ(status, c.status);
+        }
+    }
+    config.ActivateAsync().get();
+    EXPECT_EQ(config.GetValue("k").StringValue(), "v");
+}
+
+TEST_F(RemoteConfigTest, UnreachableServerIsANetworkError) {
+    server_.DropConnections();
+    RemoteConfig dropped(Options());
+    EXPECT_EQ(CodeOf(Fetch(dropped)), RemoteConfigErrorCode::Network);
+
+    RemoteConfigOptions options = Options();
+    options.url = "file:///etc/passwd";
+    RemoteConfig otherScheme(options);
+    EXPECT_EQ(CodeOf(Fetch(otherScheme)), RemoteConfigErrorCode::Network);
+}
+
+TEST_F(RemoteConfigTest, DamagedKeptValuesAreDroppedNotFatal) {
+    Eng::Files::SafeWrite(data_.path() / RemoteConfig::StoreFileName, "{broken");
+    RemoteConfig config(Options());
+    EXPECT_FALSE(config.LastFetchTime().has_value());
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    EXPECT_EQ(Fetch(config), nullptr);
+    EXPECT_TRUE(config.LastFetchTime().has_value());
+}
+
+TEST(RemoteConfigUrl, CommandLineWinsOverEnvironmentWinsOverSettings) {
+    Eng::Testing::EngineHarness harness;
+    RemoteConfig::SetUrlOverride(std::nullopt);
+    ::unsetenv(RemoteConfig::UrlVariable);
+    // The shipped settings name no service: there is no default instance.
+    EXPECT_EQ(RemoteConfig::ConfiguredUrl(), std::nullopt);
+    try {
+        RemoteConfig::DefaultInstance();
+        FAIL();
+    } catch (const RemoteConfigError& error) {
+        EXPECT_EQ(error.ErrorCode(), RemoteConfigErrorCode::NotConfigured);
+    }
+
+    ::setenv(RemoteConfig::UrlVariable, "http://127.0.0.1:1/env", 1);
+    EXPECT_EQ(RemoteConfig::ConfiguredUrl(), "http://127.0.0.1:1/env");
+    RemoteConfig::SetUrlOverride("http://127.0.0.1:1/flag");
+    EXPECT_EQ(RemoteConfig::ConfiguredUrl(), "http://127.0.0.1:1/flag");
+    auto instance = RemoteConfig::DefaultInstance();
+    EXPECT_EQ(instance->Options().url, "http://127.0.0.1:1/flag");
+    EXPECT_EQ(instance->Options().dataFolder, harness.dataDir());
+    EXPECT_EQ(RemoteConfig::DefaultInstance(), instance);
+    RemoteConfig::SetUrlOverride("");
+    EXPECT_EQ(RemoteConfig::ConfiguredUrl(), std::nullopt);
+
+    RemoteConfig::SetUrlOverride(std::nullopt);
+    ::unsetenv(RemoteConfig::UrlVariable);
+}
+
+TEST(RemoteConfigUrl, LogTextsLeaveOutCredentialsAndQueries) {
+    EXPECT_EQ(RedactUrl("https://user:secret@host.example/path?key=abc#x"), "https://host.example/path");
+    EXPECT_EQ(RedactUrl("http://127.0.0.1:8080/a"), "http://127.0.0.1:8080/a");
+}
+
+}  // namespace
+}  // namespace Sdk
