@@ -15,7 +15,7 @@ public:
 
     void OnPointerClick(PointerEventData& event) override;
     // Clicks from code, with the same rule as a pointer click.
-    void Press();
+    virtual void Press();
 
 private:
     UiEvent<> onClick_;
