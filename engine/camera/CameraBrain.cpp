@@ -57,7 +57,8 @@ void CameraBrain::Step(float dt) {
     CameraState state = winner->state();
     if (blending_) {
         blendElapsed_ += dt;
-        if (blendElapsed_ >= blendDuration_) {
+        // A blend of whole frames ends on its last frame despite rounding in the sum.
+        if (blendElapsed_ >= blendDuration_ - 1e-5f) {
             blending_ = false;
             blendFrom_.Reset();
         } else {
