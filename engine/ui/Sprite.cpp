@@ -6,7 +6,8 @@
 namespace Eng {
 
 std::shared_ptr<const Sprite> Sprite::FromResource(const std::string& path) {
-    if (!Resources::Locate(path)) return nullptr;
+    // Pictures are PNG files; a path may be given with or without the extension.
+    if (!Resources::Locate(path) && !Resources::Locate(path + ".png")) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;
     const auto slash = path.rfind('/');
