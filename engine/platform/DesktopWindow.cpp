@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Gl.h"
 
+#define GLFW_INCLUDE_NONE  // GL ES comes from engine/render/Gl.h
 #include <GLFW/glfw3.h>
 
 #include <algorithm>

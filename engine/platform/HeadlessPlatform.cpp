@@ -10,7 +10,7 @@
 
 namespace Eng {
 
-HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::HeadlessPlatform(ContextFactory factory) : factory_(std::move(factory)) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
     if (context_) context_->MakeCurrent();
@@ -23,7 +23,8 @@ bool HeadlessPlatform::EnsureGraphics() {
     if (tried_) return false;
     tried_ = true;
     try {
-        context_ = std::make_unique<HeadlessContext>(Screen::Width(), Screen::Height());
+        context_ = factory_ ? factory_(Screen::Width(), Screen::Height())
+                            : std::make_unique<HeadlessContext>(Screen::Width(), Screen::Height());
         renderer_ = std::make_unique<Renderer>();
         Log::Info("Headless drawing " + std::to_string(Screen::Width()) + "x" +
                   std::to_string(Screen::Height()) + ", " + RenderDevice::DescribeContext());

@@ -4,6 +4,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@ class Renderer;
 // the reason is kept and every picture fails with it. Main thread only.
 class HeadlessPlatform {
 public:
-    HeadlessPlatform();
+    // Makes the context; tests pass their own to stand for a machine without GL.
+    using ContextFactory = std::function<std::unique_ptr<HeadlessContext>(int width, int height)>;
+    explicit HeadlessPlatform(ContextFactory factory = {});
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
@@ -35,6 +38,7 @@ public:
     Renderer* renderer() { return renderer_.get(); }
 
 private:
+    ContextFactory factory_;
     std::unique_ptr<HeadlessContext> context_;
     std::unique_ptr<Renderer> renderer_;
     std::string failure_;
