@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputDevices.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -141,6 +142,28 @@ TEST(HeadlessPlatform, WithoutGlOnlyThePictureFailsAndSaysWhy) {
     }
     EXPECT_EQ(attempts, 1);  // tried once, not once per picture
     EXPECT_FALSE(std::filesystem::exists(harness.dataDir() / "shot.png"));
+}
+
+// Needs a real window: runs under a display (xvfb-run for machines without one).
+TEST(DesktopPlatform, DrawsEveryFrameAndTracksTheScreen) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "No display for a window";
+    Testing::EngineHarness harness;
+    std::unique_ptr<DesktopPlatform> platform;
+    try {
+        platform = std::make_unique<DesktopPlatform>(harness.engine(), WindowOptions{"test", 90, 160, false, false});
+    } catch (const PlatformError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    EXPECT_EQ(Screen::Width(), platform->window().width());
+    EXPECT_EQ(Screen::Height(), platform->window().height());
+    GameObject& cam = GameObject::Create("cam");
+    cam.AddComponent<Camera>().SetBackgroundColor({0, 0, 1, 1});
+    Bitmap captured;
+    platform->CaptureNextFrame([&](const Bitmap& b) { captured = b; });
+    harness.RunFrames(2);
+    ASSERT_EQ(captured.width(), platform->window().width());
+    EXPECT_EQ(captured.At(5, 5)[2], 255);
+    EXPECT_EQ(captured.At(5, 5)[3], 255);
 }
 
 }  // namespace
