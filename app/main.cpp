@@ -7,12 +7,14 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/SaveTool.h"
 
 namespace Mobrush::App {
 
 // Command-line tools, in the order `--help` lists them. To add one, write its `Add...`
 // function in its own file of app/ and list it here.
 static const Tool kTools[] = {
+    {"save", AddSaveTool},
     {nullptr, nullptr},  // keeps the table valid while it has no tools
 };
 

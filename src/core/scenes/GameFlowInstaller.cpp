@@ -9,6 +9,9 @@
 #include "src/core/scenes/RemoveSplashCommand.h"
 #include "src/core/scenes/Splash.h"
 #include "src/core/scenes/SwitchSceneCommand.h"
+#include "src/saves/StartProcessingSavesCommand.h"
+#include "src/saves/TryUnblockSavesCommand.h"
+#include "src/saves/WaitAndApplySaveCommand.h"
 
 namespace Halvren::Flow {
 
@@ -23,10 +26,11 @@ void GameFlowInstaller::InstallBindings() {
     BindSignalToCommand<Vorn::Core::StartApp>()
         .To<InitSplashCommand>()
         // Configuration: InitConfigsFetchingCommand goes here.
-        // Saves: StartProcessingSavesCommand goes here.
+        .To<Vorn::Saves::StartProcessingSavesCommand>()
         .To<Vorn::Core::StartModulesCommand>()
         // Configuration: ApplyFetchedConfigsCommand goes here.
-        // Saves: WaitAndApplySaveCommand, then TryUnblockSavesCommand, go here.
+        .To<Vorn::Saves::WaitAndApplySaveCommand>()
+        .To<Vorn::Saves::TryUnblockSavesCommand>()
         .To<SwitchToGameCommand>()
         .To<RemoveSplashCommand>();
 }

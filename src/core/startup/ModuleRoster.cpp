@@ -4,6 +4,7 @@
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
 #include "src/input/InputInstaller.h"
+#include "src/saves/SavesInstaller.h"
 
 namespace Vorn::Core {
 
@@ -16,7 +17,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
         // DebugPanelInstaller, package "Vorn.DebugPanel"
         // ConfigsModuleInstaller, package "Vorn.Configs"
-        // SavesInstaller, package "Vorn.Saves"
+        AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         // SoundModule, package "Vorn.Sound"
         // AdvertisingInstaller, package "Vorn.Advertising"
         // UiInstaller, package "Vorn.Ui"

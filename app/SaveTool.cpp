@@ -1,0 +1,108 @@
+// The "mobrush save" tool for testers and tests.
+#include "app/SaveTool.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "src/saves/LocalSaveWorker.h"
+#include "src/saves/SaveModelConverter.h"
+#include "src/saves/SavePacker.h"
+
+namespace Mobrush::App {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Vorn::Saves::SaveDocument;
+
+struct SaveToolOptions {
+    std::string dataDir;
+    std::string file;
+    std::string in;
+    std::string out;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mobrush save: %s\n", message.c_str());
+    return 1;
+}
+
+// Prints the decrypted document of FILE, or of "save.dat" in the data folder (its backup
+// when the save itself is missing or unreadable, as the game reads it).
+int Dump(const SaveToolOptions& options) {
+    fs::path path;
+    std::optional<std::string> bytes;
+    if (!options.file.empty()) {
+        path = options.file;
+        bytes = Eng::Files::ReadAll(path);
+    } else {
+        path = (options.dataDir.empty() ? Eng::DefaultDataDir() : fs::path(options.dataDir)) /
+               Vorn::Saves::LocalSaveWorker::FileName;
+        if (auto read = Eng::Files::ReadWithBackup(path)) {
+            if (read->fromBackup) {
+                std::fprintf(stderr, "mobrush save: %s is missing or unreadable, showing %s\n", path.c_str(),
+                             Eng::Files::BackupPath(path).c_str());
+            }
+            bytes = std::move(read->bytes);
+        }
+    }
+    if (!bytes) return Fail("no save file at " + path.string());
+    try {
+        auto document = Vorn::Saves::SavePacker().Unpack(bytes);
+        std::printf("%s\n", document->dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        return Fail(path.string() + " is not a readable save: " + error.what());
+    }
+}
+
+// Packs the JSON document of --in (as "save dump" prints it) into --out. A header's
+// "saveDate" written as ISO-8601 text becomes the date-time the format holds.
+int Pack(const SaveToolOptions& options) {
+    auto text = Eng::Files::ReadAll(options.in);
+    if (!text) return Fail("cannot read " + options.in);
+    try {
+        SaveDocument document = Vorn::Saves::ParseSaveText(*text, Vorn::Saves::SaveModelConverter::HeaderKey);
+        auto header = document.find(Vorn::Saves::SaveModelConverter::HeaderKey);
+        if (header != document.end()) {
+            Vorn::Saves::SaveModelConverter::ReadHeader(*header);  // refuses a header the game cannot read
+            auto date = header->find("saveDate");
+            if (date != header->end() && date->is_string()) {
+                *date = Vorn::Saves::SaveDateTime::FromUnixMillisecondsToDocument(
+                    Vorn::Saves::SaveDateTime::ToUnixMilliseconds(*date));
+            }
+        }
+        const std::string packed = Vorn::Saves::SavePacker().Pack(document);
+        Eng::Files::SafeWrite(options.out, packed, {.keepBackup = true});
+        std::printf("wrote %zu bytes to %s\n", packed.size(), options.out.c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        return Fail(options.in + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+void AddSaveTool(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<SaveToolOptions>();
+    CLI::App* save = app.add_subcommand("save", "Read or write save files (save.dat)");
+    save->require_subcommand(1);
+
+    CLI::App* dump = save->add_subcommand("dump", "Print a save file's document as indented JSON");
+    CLI::Option* dataDir = dump->add_option("--data-dir", options->dataDir,
+                                            "Data folder whose save.dat to print (default $XDG_DATA_HOME/mobrush)");
+    dump->add_option("file", options->file, "The save file to print")->excludes(dataDir);
+    dump->callback([options, &exitCode] { exitCode = Dump(*options); });
+
+    CLI::App* pack = save->add_subcommand("pack", "Write a save file from a JSON document");
+    pack->add_option("--in", options->in, "The JSON document")->required();
+    pack->add_option("--out", options->out, "The save file to write")->required();
+    pack->callback([options, &exitCode] { exitCode = Pack(*options); });
+}
+
+}  // namespace Mobrush::App
