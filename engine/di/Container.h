@@ -504,6 +504,7 @@ void ExtraArgs::Add(V value) {
     if constexpr (detail::IsSharedPtr<V>::value) {
         using X = typename V::element_type;
         static_assert(!kIsEngineObject<X>, "offer engine objects as Ref");
+        static_assert(!std::is_const_v<X>, "offer std::shared_ptr<X>: lookups ask for X, not const X");
         args_.push_back({typeid(X), std::any(std::move(value))});
     } else if constexpr (detail::IsRef<V>::value) {
         using X = typename detail::IsRef<V>::Type;
