@@ -1,0 +1,199 @@
+// Benchmark of drawing crowds headless (EGL surfaceless, 540 x 960, the window's size).
+//
+// N capsules of the game's unit size (96 triangles) stand in a grid on a track in two
+// colours, seen by a camera behind and above them, with a light; each frame gathers them from
+// their MeshRenderers, uploads the instances and draws, finished with glFinish so the time
+// includes the rasteriser.
+//
+// Benchmarks, per N in 1,000, 5,000, 20,000:
+//   Frame/N       a whole frame (gather, upload, draw): milliseconds per frame
+//   Gather/N      gathering the instances from the scene only (no GL): time per object
+//   Upload/N      staging and sending the instances to the GPU only: time per object
+//   PerObject/N   the baseline: the same frame drawn with one draw call per object
+// The last lines give "ratio at N: R", the baseline's frame time over the instanced one.
+//
+// Usage: mobrush_bench_render [Google Benchmark flags, e.g. --benchmark_filter=Frame]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// An engine with N units, a camera and a light, and a GL context to draw them.
+struct Scene {
+    explicit Scene(int units) {
+        Eng::EngineOptions options;
+        options.virtualClock = true;
+        options.logToFile = false;
+        options.dataDir = std::filesystem::temp_directory_path() / "mobrush_bench_render";
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        engine = std::make_unique<Eng::Engine>(options);
+        context = std::make_unique<Eng::HeadlessContext>(kWidth, kHeight);
+        renderer = std::make_unique<Eng::Renderer>();
+
+        const Eng::MeshPtr unit = Eng::Primitives::Capsule(0.2f, 0.6f);
+        // A crowd as the game packs it: 0.45 apart, 40 across, running down +Z.
+        for (int i = 0; i < units; ++i) {
+            Eng::GameObject& go = Eng::GameObject::Create("Unit");
+            const Eng::Color c = i % 2 ? Eng::Color{0.2f, 0.45f, 1, 1} : Eng::Color{0.95f, 0.25f, 0.25f, 1};
+            go.AddComponent<Eng::MeshRenderer>(unit, c);
+            go.transform().SetPosition({static_cast<float>(i % 40) * 0.45f - 9.0f, 0.3f,
+                                        static_cast<float>(i / 40) * 0.45f});
+        }
+        const float depth = static_cast<float>(units / 40) * 0.45f;
+        Eng::GameObject& cam = Eng::GameObject::Create("Camera");
+        cam.AddComponent<Eng::Camera>();
+        cam.transform().SetPosition({0, 12, -10});
+        cam.transform().LookAt({0, 0, std::min(depth * 0.5f, 30.0f)});
+        Eng::GameObject& light = Eng::GameObject::Create("Light");
+        light.AddComponent<Eng::Light>();
+        light.transform().SetLocalEulerAngles({50, -30, 0});
+        engine->Frame();
+    }
+    ~Scene() {
+        context->MakeCurrent();
+        renderer.reset();
+        context.reset();
+        engine.reset();
+    }
+    void DrawFrame() {
+        context->BindFramebuffer();
+        renderer->Render(kWidth, kHeight);
+        glFinish();
+    }
+
+    std::unique_ptr<Eng::Engine> engine;
+    std::unique_ptr<Eng::HeadlessContext> context;
+    std::unique_ptr<Eng::Renderer> renderer;
+};
+
+bool SkipWithoutGl(benchmark::State& state, std::unique_ptr<Scene>& scene) {
+    try {
+        scene = std::make_unique<Scene>(static_cast<int>(state.range(0)));
+        return false;
+    } catch (const Eng::NoGraphicsError& e) {
+        state.SkipWithError(e.what());
+        return true;
+    }
+}
+
+void PerObjectRate(benchmark::State& state) {
+    state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+void Frame(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    if (SkipWithoutGl(state, scene)) return;
+    for (auto _ : state) scene->DrawFrame();
+    state.counters["draw_calls"] = scene->renderer->device().lastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(scene->renderer->device().lastStats().triangles);
+}
+
+void Gather(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    if (SkipWithoutGl(state, scene)) return;
+    Eng::RenderFrame frame;
+    for (auto _ : state) {
+        scene->renderer->builder().Build(frame, kWidth, kHeight);
+        benchmark::DoNotOptimize(frame.opaque.data());
+    }
+    PerObjectRate(state);
+}
+
+void Upload(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    if (SkipWithoutGl(state, scene)) return;
+    // The gathered instances on a mesh with no triangles: the device stages and uploads
+    // them as for a real frame but draws nothing.
+    Eng::RenderFrame frame;
+    scene->renderer->builder().Build(frame, kWidth, kHeight);
+    for (auto& batch : frame.opaque) batch.mesh = std::make_shared<Eng::Mesh>("empty", std::vector<Eng::Vertex>{}, std::vector<std::uint32_t>{});
+    Eng::RenderDevice& device = scene->renderer->device();
+    for (auto _ : state) {
+        scene->context->BindFramebuffer();
+        device.Render(frame);
+        glFinish();
+    }
+    PerObjectRate(state);
+}
+
+void PerObject(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    if (SkipWithoutGl(state, scene)) return;
+    Eng::RenderFrame frame;
+    scene->renderer->builder().Build(frame, kWidth, kHeight);
+    std::vector<Eng::MeshBatch> split;
+    for (const auto& batch : frame.opaque)
+        for (const auto& instance : batch.instances) split.push_back({batch.mesh, {instance}});
+    frame.opaque = std::move(split);
+    Eng::RenderDevice& device = scene->renderer->device();
+    for (auto _ : state) {
+        scene->context->BindFramebuffer();
+        device.Render(frame);
+        glFinish();
+    }
+    state.counters["draw_calls"] = device.lastStats().drawCalls;
+}
+
+constexpr std::int64_t kSizes[] = {1000, 5000, 20000};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (auto n : kSizes) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(Frame)->Apply(Sizes);
+BENCHMARK(Gather)->Apply(Sizes);
+BENCHMARK(Upload)->Apply(Sizes);
+BENCHMARK(PerObject)->Apply(Sizes);
+
+// Keeps each run's real time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (auto n : kSizes) {
+        const std::string suffix = "/" + std::to_string(n) + "/real_time";
+        const auto inst = reporter.times.find("Frame" + suffix);
+        const auto base = reporter.times.find("PerObject" + suffix);
+        if (inst != reporter.times.end() && base != reporter.times.end() && inst->second > 0) {
+            std::printf("ratio at %lld: %.2f (one draw call per object over instanced)\n",
+                        static_cast<long long>(n), base->second / inst->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
