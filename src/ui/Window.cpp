@@ -16,12 +16,14 @@ namespace Vorn::Ui {
 
 void Window::Awake() { EnsureFader(); }
 
-UiFader& Window::EnsureFader() {
-    if (UiFader* f = fader_.Get()) return *f;
+UiFader* Window::EnsureFader() {
+    // Chosen once; a fader destroyed later finishes nothing (its window is going away).
+    if (faderChosen_) return fader_.Get();
     UiFader* found = GetComponent<UiFader>();
     if (!found) found = &gameObject().AddComponent<DefaultFader>();
     fader_ = found;
-    return *found;
+    faderChosen_ = true;
+    return found;
 }
 
 std::string Window::Describe() const {
@@ -32,7 +34,7 @@ void Window::Show() {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     opening_.Invoke();
     Eng::Ref<Window> self(this);
-    EnsureFader().FadeIn([self] {
+    if (UiFader* fader = EnsureFader()) fader->FadeIn([self] {
         Window* w = self.Get();
         if (!w) return;
         w->IsHidden = false;
@@ -44,7 +46,7 @@ void Window::Show() {
 void Window::Hide() {
     IsHidden = true;
     Eng::Ref<Window> self(this);
-    EnsureFader().FadeOut([self] {
+    if (UiFader* fader = EnsureFader()) fader->FadeOut([self] {
         if (Window* w = self.Get()) w->gameObject().SetActive(false);
     });
 }
@@ -54,7 +56,7 @@ void Window::Close() {
     BeforeClosing();
     closing_.Invoke();
     Eng::Ref<Window> self(this);
-    EnsureFader().FadeOut([self] {
+    if (UiFader* fader = EnsureFader()) fader->FadeOut([self] {
         Window* w = self.Get();
         if (!w) return;
         w->closed_.Invoke();

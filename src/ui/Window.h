@@ -59,9 +59,10 @@ public:
     void Awake() override;
 
 private:
-    UiFader& EnsureFader();
+    UiFader* EnsureFader();
 
     Eng::Ref<UiFader> fader_;
+    bool faderChosen_ = false;
     Eng::UiEvent<> opening_;
     Eng::UiEvent<> opened_;
     Eng::UiEvent<> closing_;
