@@ -10,7 +10,7 @@ namespace Vorn::Sound {
 // Pulsing scales from the current scale to `scaleValue` times the unit scale in `scaleTime`
 // seconds with `ease`, there and back, for ever. Stopping rewinds the pulse and sets the unit
 // scale. It pulses while its object is enabled, unless `manualSwitch` is set: then only
-// SetEnabled(true) starts it.
+// Enabled(true) starts it.
 class Bump : public Eng::Component {
 public:
     float scaleValue = 1.1f;
