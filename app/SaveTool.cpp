@@ -2,6 +2,7 @@
 #include "app/SaveTool.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Resources.h"
 #include "src/saves/LocalSaveWorker.h"
 #include "src/saves/SaveModelConverter.h"
 #include "src/saves/SavePacker.h"
@@ -26,6 +28,11 @@ struct SaveToolOptions {
     std::string in;
     std::string out;
 };
+
+// The key material is a resource: look for it where the game would.
+void UseGameResources() {
+    if (const char* assets = std::getenv("MOBRUSH_ASSETS"); assets && *assets) Eng::Resources::SetRoot(assets);
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mobrush save: %s\n", message.c_str());
@@ -97,12 +104,18 @@ void AddSaveTool(CLI::App& app, int& exitCode) {
     CLI::Option* dataDir = dump->add_option("--data-dir", options->dataDir,
                                             "Data folder whose save.dat to print (default $XDG_DATA_HOME/mobrush)");
     dump->add_option("file", options->file, "The save file to print")->excludes(dataDir);
-    dump->callback([options, &exitCode] { exitCode = Dump(*options); });
+    dump->callback([options, &exitCode] {
+        UseGameResources();
+        exitCode = Dump(*options);
+    });
 
     CLI::App* pack = save->add_subcommand("pack", "Write a save file from a JSON document");
     pack->add_option("--in", options->in, "The JSON document")->required();
     pack->add_option("--out", options->out, "The save file to write")->required();
-    pack->callback([options, &exitCode] { exitCode = Pack(*options); });
+    pack->callback([options, &exitCode] {
+        UseGameResources();
+        exitCode = Pack(*options);
+    });
 }
 
 }  // namespace Mobrush::App
