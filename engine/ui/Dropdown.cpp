@@ -126,7 +126,7 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
     // Called from the list's own buttons: switch off now, free at the end of the frame.
     for (Ref<GameObject>* part : {&list_, &blocker_}) {
-        if (GameObject* go = part->Get()) {
+        if (GameObject* go = part->Get(); go && !go->destroyed()) {
             go->SetActive(false);
             Destroy(*go);
         }

@@ -27,7 +27,7 @@ void InfoPopUp::SetLifetime(float seconds) {
 void InfoPopUp::Prepare() {
     const std::string& wanted = Options()->Text;
     for (InfoPopUp* other : Eng::Engine::Current().scenes().FindObjectsOfType<InfoPopUp>()) {
-        if (other == this || other->gameObject().destroyed()) continue;
+        if (other == this || other->gameObject().destroyed() || other->IsClosing()) continue;
         const Eng::Text* label = other->text.Get();
         if (label && label->text() == wanted) {
             Eng::Destroy(gameObject());

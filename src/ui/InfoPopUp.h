@@ -17,7 +17,7 @@ struct InfoPopUpOptions : IWindowOptions {
     std::string Text;
 };
 
-// Prepare: when another open pop-up already shows the same text, this one destroys itself;
+// Prepare: when another open pop-up (not closing) already shows the same text, this one destroys itself;
 // otherwise it shows the text and closes `lifetime` seconds later (real time, whatever the
 // game's time scale).
 class InfoPopUp : public WindowT<InfoPopUpOptions> {

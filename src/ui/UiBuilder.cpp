@@ -59,18 +59,13 @@ Eng::GameObject& UiBuilder::InstantiateWindow(const Eng::Template& tpl, Eng::Tra
 void UiBuilder::Register(Window& window, UiRoot& root, Eng::Transform* parent, bool withBackground,
                          const std::shared_ptr<IWindowOptions>& options) {
     if (withBackground || window.ShowBack()) {
-        UiBackground& back = root.SpawnBackground(parent);
-        // Directly behind the window: at its place among the siblings, which moves it one on.
-        back.transform().SetSiblingIndex(window.transform().GetSiblingIndex());
-        Eng::Ref<Window> self(window);
-        if (window.CloseOnBackgroundClick()) back.ClickAction = [self] {
-            if (Window* w = self.Get()) w->Close();
-        };
-        if (window.TransparentBack()) back.MakeTransparent();
-        Eng::Ref<Eng::GameObject> backObject(back.gameObject());
-        window.Closing().AddListener([backObject] {
-            if (Eng::GameObject* go = backObject.Get(); go && !go->destroyed()) Eng::Destroy(*go);
-        });
+        try {
+            AddBackground(window, root, parent);
+        } catch (const std::exception& e) {
+            // The window is made already: it opens without its background rather than being
+            // left behind unopened and untracked.
+            Eng::Log::Exception(e);
+        }
     }
 
     if (options) window.ShowWithOptions(options);
@@ -85,6 +80,21 @@ void UiBuilder::Register(Window& window, UiRoot& root, Eng::Transform* parent, b
         }
     });
     state_->windows.push_back(ref);
+}
+
+void UiBuilder::AddBackground(Window& window, UiRoot& root, Eng::Transform* parent) {
+    UiBackground& back = root.SpawnBackground(parent);
+    // Directly behind the window: at its place among the siblings, which moves it one on.
+    back.transform().SetSiblingIndex(window.transform().GetSiblingIndex());
+    Eng::Ref<Window> self(window);
+    if (window.CloseOnBackgroundClick()) back.ClickAction = [self] {
+        if (Window* w = self.Get()) w->Close();
+    };
+    if (window.TransparentBack()) back.MakeTransparent();
+    Eng::Ref<Eng::GameObject> backObject(back.gameObject());
+    window.Closing().AddListener([backObject] {
+        if (Eng::GameObject* go = backObject.Get(); go && !go->destroyed()) Eng::Destroy(*go);
+    });
 }
 
 void UiBuilder::Prune() const {

@@ -32,7 +32,7 @@ namespace Vorn::Ui {
 //   4. with a background when asked for or when the window's ShowBack is set: spawned under the
 //      same parent directly behind the window, closing the window on its click when the window
 //      wants that, transparent when it wants that, destroyed as soon as the window starts
-//      closing;
+//      closing (a background that cannot be made is logged; the window opens without it);
 //   5. ShowWithOptions(options) when options are given, else Show();
 //   6. open from now until its Closing event.
 // Main thread only.
@@ -80,6 +80,7 @@ private:
     Eng::GameObject& InstantiateWindow(const Eng::Template& tpl, Eng::Transform* parent);
     void Register(Window& window, UiRoot& root, Eng::Transform* parent, bool withBackground,
                   const std::shared_ptr<IWindowOptions>& options);
+    void AddBackground(Window& window, UiRoot& root, Eng::Transform* parent);
     void Prune() const;
 
     // The container outlives the services it made.

@@ -53,6 +53,7 @@ void Window::Hide() {
 
 void Window::Close() {
     if (IsStatic() || !IsAlive() || gameObject().destroyed()) return;
+    isClosing_ = true;
     BeforeClosing();
     closing_.Invoke();
     Eng::Ref<Window> self(this);

@@ -35,6 +35,8 @@ public:
     Eng::UiEvent<>& Closed() { return closed_; }
 
     UiFader* Fader() const { return fader_.Get(); }
+    // True from the start of Close (a window that is closing is no longer open).
+    bool IsClosing() const { return isClosing_; }
 
     virtual bool CloseOnBackgroundClick() const { return false; }
     virtual bool TransparentBack() const { return false; }
@@ -63,6 +65,7 @@ private:
 
     Eng::Ref<UiFader> fader_;
     bool faderChosen_ = false;
+    bool isClosing_ = false;
     Eng::UiEvent<> opening_;
     Eng::UiEvent<> opened_;
     Eng::UiEvent<> closing_;

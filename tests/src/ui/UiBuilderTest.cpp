@@ -221,6 +221,22 @@ TEST_F(InfoPopUpTest, TheSameTextTwiceLeavesOnePopUp) {
     EXPECT_EQ(popups[0]->gameObject().parent(), scene.root->popUpsParent.Get());
 }
 
+TEST_F(InfoPopUpTest, APopUpThatIsClosingDoesNotStopItsTwin) {
+    Eng::Templates::Register("UI/InfoPopUp", [](Eng::GameObject& root) {
+        Eng::EnsureRectTransform(root).SetSizeDelta({600, 200});
+        root.AddComponent<ManualFader>();
+        auto& popup = root.AddComponent<InfoPopUp>();
+        popup.text = &root.CreateChild("Label").AddComponent<Eng::Text>();
+    });
+    builder().ShowInfoPopUp("Saved");
+    Window& first = *builder().CurrentWindows().at(0);
+    first.Close();  // fading out, still there
+    builder().ShowInfoPopUp("Saved");
+    scene.harness.RunFrames(1);
+    EXPECT_EQ(OpenPopUps(), 2u);
+    EXPECT_EQ(builder().CurrentWindows().size(), 1u);
+}
+
 TEST_F(InfoPopUpTest, ClosesAfterItsLifetimeInRealTime) {
     Eng::Time::SetTimeScale(0.0);
     builder().ShowInfoPopUp("Paused anyway");
