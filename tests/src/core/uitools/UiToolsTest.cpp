@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
 #include "src/core/uitools/BoundsExtensions.h"
 #include "src/core/uitools/DisableOnPlayMode.h"
+#include "src/core/uitools/SceneExtensions.h"
 #include "src/core/uitools/UiExtensions.h"
 #include "tests/support/EngineHarness.h"
 
@@ -72,6 +74,22 @@ TEST(DisableOnPlayMode, SwitchesItsObjectOffWhenCreated) {
     Eng::GameObject& helper = Eng::GameObject::Create("gizmo");
     helper.AddComponent<DisableOnPlayMode>();
     EXPECT_FALSE(helper.activeSelf());
+}
+
+TEST(SceneExtensions, SetSceneDirtyOnlyReportsThatItCannot) {
+    Eng::Testing::EngineHarness harness;
+    Eng::SceneManager::Register("Dirty", [](Eng::Scene& s) { s.CreateRoot("level").CreateChild("gate"); });
+    harness.engine().scenes().LoadSceneAsync("Dirty", Eng::LoadSceneMode::Additive);
+    harness.RunFrames(1);
+    Eng::GameObject* gate = harness.engine().scenes().GetSceneByName("Dirty")->rootObjects()[0]->Find("gate");
+    ASSERT_NE(gate, nullptr);
+    SceneExtensions::SetSceneDirty(*gate, false);
+    EXPECT_TRUE(harness.capture().lines().empty());
+    SceneExtensions::SetSceneDirty(*gate, true);
+    ASSERT_EQ(harness.capture().lines().size(), 1u);
+    EXPECT_EQ(harness.capture().lines()[0].text,
+              "<color=#FFEA04>Cannot mark scene Dirty with gameobject gate as dirty in non-editor "
+              "environment!</color>");
 }
 
 }  // namespace
