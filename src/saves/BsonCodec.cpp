@@ -24,9 +24,16 @@ struct BuiltDocument {
 
 [[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error("BSON: " + reason); }
 
-void CheckKey(const std::string& key) {
-    if (key.find('\0') != std::string::npos) Fail("member name holds a NUL character");
-    if (!bson_utf8_validate(key.data(), key.size(), false)) Fail("member name is not UTF-8");
+// Most texts of a save are ASCII; only the others go through libbson's slower full check.
+bool IsUtf8(std::string_view text, bool allowNul) {
+    bool ascii = true;
+    for (unsigned char c : text) ascii &= c < 0x80 && (allowNul || c != 0);
+    return ascii || bson_utf8_validate(text.data(), text.size(), allowNul);
+}
+
+void CheckKey(std::string_view key) {
+    if (key.find('\0') != std::string_view::npos) Fail("member name holds a NUL character");
+    if (!IsUtf8(key, false)) Fail("member name is not UTF-8");
     if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) Fail("member name too long");
 }
 
@@ -42,9 +49,10 @@ bool IsNumberLong(const SaveDocument& value) {
 void AppendMembers(bson_t* target, const SaveDocument& object, int depth);
 void AppendElements(bson_t* target, const SaveDocument& array, int depth);
 
-void AppendValue(bson_t* target, const std::string& key, const SaveDocument& value, int depth) {
+// `key` need not end with a NUL: libbson takes its length.
+void AppendValue(bson_t* target, std::string_view key, const SaveDocument& value, int depth) {
     CheckKey(key);
-    const char* k = key.c_str();
+    const char* k = key.data();
     const int kl = static_cast<int>(key.size());
     switch (value.type()) {
         case SaveDocument::value_t::object: {
@@ -53,7 +61,7 @@ void AppendValue(bson_t* target, const std::string& key, const SaveDocument& val
                 try {
                     ms = SaveDateTime::ToUnixMilliseconds(value);
                 } catch (const std::exception& error) {
-                    Fail(std::string("member \"") + key + "\": " + error.what());
+                    Fail("member \"" + std::string(key) + "\": " + error.what());
                 }
                 AppendChecked(bson_append_date_time(target, k, kl, ms));
                 return;
@@ -67,7 +75,7 @@ void AppendValue(bson_t* target, const std::string& key, const SaveDocument& val
                 } catch (const std::exception&) {
                     used = 0;
                 }
-                if (used == 0 || used != digits.size()) Fail("member \"" + key + "\": invalid $numberLong");
+                if (used == 0 || used != digits.size()) Fail("member \"" + std::string(key) + "\": invalid $numberLong");
                 AppendChecked(bson_append_int64(target, k, kl, number));
                 return;
             }
@@ -88,7 +96,7 @@ void AppendValue(bson_t* target, const std::string& key, const SaveDocument& val
         }
         case SaveDocument::value_t::string: {
             const auto& text = value.get_ref<const std::string&>();
-            if (!bson_utf8_validate(text.data(), text.size(), true)) Fail("member \"" + key + "\" is not UTF-8");
+            if (!IsUtf8(text, true)) Fail("member \"" + std::string(key) + "\" is not UTF-8");
             if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) Fail("text too long");
             AppendChecked(bson_append_utf8(target, k, kl, text.data(), static_cast<int>(text.size())));
             return;
@@ -110,7 +118,7 @@ void AppendValue(bson_t* target, const std::string& key, const SaveDocument& val
             } else if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 AppendChecked(bson_append_int64(target, k, kl, static_cast<std::int64_t>(number)));
             } else {
-                Fail("member \"" + key + "\" does not fit a 64-bit integer");
+                Fail("member \"" + std::string(key) + "\" does not fit a 64-bit integer");
             }
             return;
         }
@@ -134,7 +142,7 @@ void AppendValue(bson_t* target, const std::string& key, const SaveDocument& val
         case SaveDocument::value_t::discarded:
             break;
     }
-    Fail("member \"" + key + "\" has no BSON form");
+    Fail("member \"" + std::string(key) + "\" has no BSON form");
 }
 
 void AppendMembers(bson_t* target, const SaveDocument& object, int depth) {
@@ -147,12 +155,12 @@ void AppendElements(bson_t* target, const SaveDocument& array, int depth) {
         char buffer[16];
         const char* key = nullptr;
         const std::size_t length = bson_uint32_to_string(index++, &key, buffer, sizeof buffer);
-        AppendValue(target, std::string(key, length), element, depth);
+        AppendValue(target, std::string_view(key, length), element, depth);
     }
 }
 
 std::string Utf8(const char* text, std::uint32_t length) {
-    if (!bson_utf8_validate(text, length, true)) Fail("string is not UTF-8");
+    if (!IsUtf8(std::string_view(text, length), true)) Fail("string is not UTF-8");
     return std::string(text, length);
 }
 
@@ -166,7 +174,7 @@ void ReadMembers(bson_iter_t& iter, SaveDocument& target, bool isArray, int dept
     while (bson_iter_next(&iter)) {
         const char* key = bson_iter_key(&iter);
         const std::size_t keyLength = std::strlen(key);
-        if (!bson_utf8_validate(key, keyLength, false)) Fail("member name is not UTF-8");
+        if (!IsUtf8(std::string_view(key, keyLength), false)) Fail("member name is not UTF-8");
         SaveDocument value = ReadValue(iter, depth);
         if (isArray) {
             target.push_back(std::move(value));

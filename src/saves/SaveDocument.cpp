@@ -64,7 +64,7 @@ std::string ToIso8601(std::int64_t unixMilliseconds) {
     const std::int64_t days = FloorDiv(unixMilliseconds, kMsPerDay);
     const std::int64_t msOfDay = unixMilliseconds - days * kMsPerDay;
     const year_month_day date{sys_days{std::chrono::days{days}}};
-    char buffer[32];
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ",
                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<int>(msOfDay / 3'600'000),
