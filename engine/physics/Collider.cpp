@@ -113,6 +113,7 @@ void Collider::Attach(PhysicsSystem& system) {
             world.SetBox(shape_, d.offset, d.halfExtents, d.angle);
         }
         world.SetTrigger(shape_, d.isTrigger);
+        world.SetContactEvents(shape_, d.contactEvents);
         world.SetLayer(shape_, d.layer);
     }
     sent_ = d;
@@ -141,6 +142,7 @@ Physics::ShapeDef Collider::Describe(Physics::PlaneVec base) const {
         d.angle = (m[0][0] != 0.0f || m[0][2] != 0.0f) ? std::atan2(m[0][2], m[0][0]) : 0.0f;
     }
     d.isTrigger = isTrigger_;
+    d.contactEvents = contactEvents_;
     int layer = gameObject().layer();
     d.layer = static_cast<uint8_t>(layer >= 0 && layer < Physics::kMaxLayers ? layer : 0);
     return d;
@@ -188,6 +190,7 @@ void Collider::Sync(PhysicsSystem& system) {
         }
     }
     if (d.isTrigger != sent_.isTrigger) world.SetTrigger(shape_, d.isTrigger);
+    if (d.contactEvents != sent_.contactEvents) world.SetContactEvents(shape_, d.contactEvents);
     if (d.layer != sent_.layer) world.SetLayer(shape_, d.layer);
     sent_ = d;
 }

@@ -28,6 +28,12 @@ class Collider : public Component {
 public:
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+    // Solid colliders: whether contacts with this collider call OnCollisionEnter/Stay/Exit
+    // (when either collider of a pair asks; on by default).
+    // NOTE: switch it off where nobody listens and bodies touch in masses (a crowd's units):
+    // every touching pair calls every component of both objects in every step.
+    bool contactEvents() const { return contactEvents_; }
+    void SetContactEvents(bool report) { contactEvents_ = report; }
     // The Rigidbody it moves with, or null when it is static. Not to be stored: use Ref.
     Rigidbody* attachedRigidbody() const { return attached_.Get(); }
 
@@ -63,6 +69,7 @@ private:
     Physics::ShapeDef Describe(Physics::PlaneVec base) const;
 
     bool isTrigger_ = false;
+    bool contactEvents_ = true;
     Ref<Rigidbody> attached_;
     Physics::ShapeId shape_;
     Physics::BodyId ownBody_;  // a static body when no Rigidbody carries the collider

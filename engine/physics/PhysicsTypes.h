@@ -66,6 +66,8 @@ struct ShapeDef {
     float angle = 0.0f;
     bool isTrigger = false;
     bool enabled = true;
+    // Solid shapes: report contact events of pairs with this shape (see World).
+    bool contactEvents = true;
     uint8_t layer = 0;
     uint64_t userData = 0;
 };
@@ -73,9 +75,10 @@ struct ShapeDef {
 inline ShapeDef DefaultShapeDef() { return ShapeDef{}; }
 
 struct WorldSettings {
-    // Side of a broad-phase cell. Shapes no wider than a cell go into the grid; wider ones
-    // are tested against the cells they cover.
-    float cellSize = 0.5f;
+    // Side of the finest broad-phase cell; coarser grids have 4, 16, ... times it. Each shape
+    // goes into the finest grid whose cell holds its bounds, moves of the step included, so
+    // the finest cell should hold the common small shapes (a unit and its hit sensor).
+    float cellSize = 0.6f;
     int velocityIterations = 6;
     int positionIterations = 2;
     // Overlap left alone by the position correction, so that resting contacts stay touching.

@@ -120,6 +120,7 @@ void World::DestroyBody(BodyId id) {
 void World::RefreshInvMass(uint32_t body) {
     const BodyData& b = bodies_[body];
     sims_[body].invMass = b.type == BodyType::Dynamic ? 1.0f / b.mass : 0.0f;
+    sims_[body].type = b.type;
 }
 
 BodyType World::GetType(BodyId id) const { return Body(id).type; }
@@ -217,6 +218,7 @@ ShapeId World::CreateShape(BodyId body, const ShapeDef& def) {
     s.kind = def.kind;
     s.isTrigger = def.isTrigger;
     s.enabled = def.enabled;
+    s.contactEvents = def.contactEvents;
     s.layer = def.layer < kMaxLayers ? def.layer : 0;
     s.offset = def.offset;
     s.radius = std::max(def.radius, 0.0f);
@@ -297,6 +299,8 @@ float World::GetRadius(ShapeId id) const { return Shape(id).radius; }
 PlaneVec World::GetHalfExtents(ShapeId id) const { return Shape(id).half; }
 bool World::IsEnabled(ShapeId id) const { return Shape(id).enabled; }
 void World::SetEnabled(ShapeId id, bool enabled) { Shape(id).enabled = enabled; }
+bool World::GetContactEvents(ShapeId id) const { return Shape(id).contactEvents; }
+void World::SetContactEvents(ShapeId id, bool report) { Shape(id).contactEvents = report; }
 bool World::IsTrigger(ShapeId id) const { return Shape(id).isTrigger; }
 void World::SetTrigger(ShapeId id, bool trigger) { Shape(id).isTrigger = trigger; }
 uint8_t World::GetLayer(ShapeId id) const { return Shape(id).layer; }
@@ -350,7 +354,6 @@ void World::Step(float dt) {
         return;
     }
     Collide();
-    MatchPairs();
     IntegrateVelocities(dt);
     SolveVelocities(dt);
     IntegratePositions(dt);
@@ -359,7 +362,6 @@ void World::Step(float dt) {
 }
 
 void World::Collide() {
-    geoms_.resize(shapes_.size());
     broadPhase_.Begin(settings_.cellSize);
     for (uint32_t i = 0; i < shapes_.size(); ++i) {
         ShapeData& s = shapes_[i];
@@ -369,82 +371,33 @@ void World::Collide() {
             s.hasPrevious = false;
             continue;
         }
-        const ShapeGeom& g = geoms_[i] = Geometry(i);
-        Bounds box = Detail::ShapeBounds(g);
+        Proxy& p = broadPhase_.Add();
+        p.geom = Geometry(i);
+        Bounds box = Detail::ShapeBounds(p.geom);
         if (s.hasPrevious) {
-            PlaneVec back = s.previousCenter - g.center;
-            box.min = glm::min(box.min, box.min + back);
-            box.max = glm::max(box.max, box.max + back);
+            p.moved = p.geom.center - s.previousCenter;
+            box.min = glm::min(box.min, box.min - p.moved);
+            box.max = glm::max(box.max, box.max - p.moved);
         } else {
-            s.previousCenter = g.center;
-            s.hasPrevious = true;
+            p.moved = PlaneVec{0.0f, 0.0f};
         }
-        const BodyData& b = bodies_[s.body];
-        Proxy p;
+        s.previousCenter = p.geom.center;
+        s.hasPrevious = true;
+        const BodyType type = sims_[s.body].type;
         p.box = box;
         p.shape = i;
+        p.generation = s.generation;
         p.body = s.body;
         p.category = 1u << s.layer;
         p.mask = layerMasks_[s.layer];
         p.flags = (s.isTrigger ? Detail::kProxyTrigger : 0) |
-                  (b.type != BodyType::Static ? Detail::kProxyMoving : 0) |
-                  (b.type == BodyType::Dynamic ? Detail::kProxyDynamic : 0);
-        broadPhase_.Add(p);
+                  (type != BodyType::Static ? Detail::kProxyMoving : 0) |
+                  (type == BodyType::Dynamic ? Detail::kProxyDynamic : 0) |
+                  (s.contactEvents ? Detail::kProxyReport : 0);
     }
     broadPhase_.Build();
 
     pairs_.clear();
-    manifolds_.clear();
-    sweptOut_.clear();
-    broadPhase_.FindPairs([this](const Proxy& a, const Proxy& b) { NarrowPhase(a, b); });
-
-    for (uint32_t i = 0; i < shapes_.size(); ++i) {
-        ShapeData& s = shapes_[i];
-        if (s.alive && s.enabled) s.previousCenter = geoms_[i].center;
-    }
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        if (bodies_[i].alive) sims_[i].start = sims_[i].position;
-    }
-}
-
-void World::NarrowPhase(const Proxy& pa, const Proxy& pb) {
-    uint32_t ia = pa.shape;
-    uint32_t ib = pb.shape;
-    if (ia > ib) std::swap(ia, ib);
-    const ShapeData& sa = shapes_[ia];
-    const ShapeData& sb = shapes_[ib];
-    const ShapeGeom& ga = geoms_[ia];
-    const ShapeGeom& gb = geoms_[ib];
-    Manifold m = Detail::Collide(ga, gb);
-
-    PairRecord rec;
-    rec.shapeA = ia;
-    rec.shapeB = ib;
-    rec.genA = sa.generation;
-    rec.genB = sb.generation;
-    uint8_t swept = 0;
-    if (sa.isTrigger || sb.isTrigger) {
-        rec.flags = kPairTrigger;
-        if (m.separation <= 0.0f) {
-            rec.flags |= kPairTouching;
-        } else {
-            // Apart now; did either move through the other since the last step?
-            PlaneVec rel0 = sb.previousCenter - sa.previousCenter;
-            PlaneVec rel1 = gb.center - ga.center;
-            if (rel0 == rel1 || !Detail::SweptOverlap(ga, gb, rel0, rel1)) return;
-            swept = 1;
-        }
-    } else {
-        if (m.separation >= settings_.speculativeDistance) return;
-        if (m.separation <= 0.0f) rec.flags |= kPairTouching;
-    }
-    pairs_.push_back(rec);
-    manifolds_.push_back(m);
-    sweptOut_.push_back(swept);
-}
-
-void World::MatchPairs() {
-    previousMatched_.assign(previousPairs_.size(), 0);
     contacts_.clear();
     triggerEvents_.clear();
     triggerStays_.clear();
@@ -452,64 +405,127 @@ void World::MatchPairs() {
     pendingContacts_.clear();
     contactEvents_.clear();
     contactExits_.clear();
+    previousMatched_.assign(previousPairs_.size(), 0);
+    broadPhase_.FindPairs([this](const Proxy& a, const Proxy& b) { NarrowPhase(a, b); });
+    EndUnmatched();
 
-    for (uint32_t i = 0; i < pairs_.size(); ++i) {
-        PairRecord& p = pairs_[i];
-        bool wasTouching = false;
-        float carried = 0.0f;
-        uint32_t prev = previousMap_.Find(Detail::PairKey(p.shapeA, p.shapeB));
-        if (prev != Detail::PairMap::kEmpty) {
-            const PairRecord& old = previousPairs_[prev];
-            // A pair that changed kind (a shape became a trigger) ends as what it was.
-            if (old.genA == p.genA && old.genB == p.genB &&
-                (old.flags & kPairTrigger) == (p.flags & kPairTrigger)) {
-                previousMatched_[prev] = 1;
-                wasTouching = (old.flags & kPairTouching) != 0;
-                carried = old.impulse;
-            }
-        }
-        ShapeId a{p.shapeA, p.genA};
-        ShapeId b{p.shapeB, p.genB};
-        if (p.flags & kPairTrigger) {
-            if (p.flags & kPairTouching) {
-                (wasTouching ? triggerStays_ : triggerEvents_)
-                    .push_back(TriggerEvent{wasTouching ? EventPhase::Stay : EventPhase::Enter, a, b});
-            } else {
-                // Crossed during the move and out again: it entered (unless it was already in)
-                // and it left.
-                if (!wasTouching) triggerEvents_.push_back(TriggerEvent{EventPhase::Enter, a, b});
-                triggerExits_.push_back(TriggerEvent{EventPhase::Exit, a, b});
-            }
-            continue;
-        }
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        if (bodies_[i].alive) sims_[i].start = sims_[i].position;
+    }
+}
 
-        const ShapeData& sa = shapes_[p.shapeA];
-        const ShapeData& sb = shapes_[p.shapeB];
-        const Manifold& m = manifolds_[i];
-        SolverContact c;
-        c.bodyA = sa.body;
-        c.bodyB = sb.body;
-        c.normal = m.normal;
-        c.separation = m.separation;
-        c.invMassA = sims_[sa.body].invMass;
-        c.invMassB = sims_[sb.body].invMass;
-        c.effectiveMass = 1.0f / (c.invMassA + c.invMassB);
-        c.impulse = carried;
-        p.contact = static_cast<uint32_t>(contacts_.size());
-        contacts_.push_back(c);
-        if (p.flags & kPairTouching) {
-            pendingContacts_.push_back(PendingContactEvent{
-                wasTouching ? EventPhase::Stay : EventPhase::Enter, i, m.point,
-                sims_[sb.body].velocity - sims_[sa.body].velocity});
-        } else if (wasTouching) {
-            ContactEvent e;
-            e.phase = EventPhase::Exit;
-            e.shapeA = a;
-            e.shapeB = b;
-            contactExits_.push_back(e);
+uint32_t World::FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA,
+                             uint32_t genB) const {
+    for (uint32_t side : {shapeA, shapeB}) {
+        if (side >= runStart_.size() || runStart_[side] == kNone) continue;
+        for (uint32_t j = runStart_[side], e = j + runCount_[side]; j < e; ++j) {
+            const PairRecord& old = previousPairs_[j];
+            if (old.shapeA != shapeA || old.shapeB != shapeB) continue;
+            bool same = old.genA == genA && old.genB == genB && !(old.flags & kPairEnded);
+            return same ? j : kNone;
+        }
+    }
+    return kNone;
+}
+
+// Decides what the pair is this step (touching, crossed, a contact to solve, or nothing),
+// continues last step's record of it and notes its events.
+void World::NarrowPhase(const Proxy& pa, const Proxy& pb) {
+    const bool swap = pa.shape > pb.shape;
+    const Proxy& a = swap ? pb : pa;
+    const Proxy& b = swap ? pa : pb;
+    Manifold m = Detail::Collide(a.geom, b.geom);
+
+    const bool trigger = ((a.flags | b.flags) & Detail::kProxyTrigger) != 0;
+    uint8_t flags = trigger ? kPairTrigger : 0;
+    bool crossed = false;
+    if (trigger) {
+        if (m.separation <= 0.0f) {
+            flags |= kPairTouching;
+        } else {
+            // Apart now; did either move through the other since the last step?
+            PlaneVec rel1 = b.geom.center - a.geom.center;
+            PlaneVec rel0 = rel1 - (b.moved - a.moved);
+            if (rel0 == rel1 || !Detail::SweptOverlap(a.geom, b.geom, rel0, rel1)) return;
+            crossed = true;
+            flags |= kPairEnded;
+        }
+    } else {
+        if (m.separation >= settings_.speculativeDistance) return;
+        if (m.separation <= 0.0f) flags |= kPairTouching;
+        if ((a.flags | b.flags) & Detail::kProxyReport) flags |= kPairReport;
+    }
+
+    bool wasTouching = false;
+    bool wasReported = false;
+    float carried = 0.0f;
+    uint32_t prev = FindPrevious(a.shape, b.shape, a.generation, b.generation);
+    if (prev != kNone) {
+        const PairRecord& old = previousPairs_[prev];
+        // A pair that changed kind (a shape became a trigger) ends as what it was.
+        if ((old.flags & kPairTrigger) == (flags & kPairTrigger)) {
+            previousMatched_[prev] = 1;
+            wasTouching = (old.flags & kPairTouching) != 0;
+            wasReported = (old.flags & kPairReport) != 0;
+            carried = old.impulse;
         }
     }
 
+    const uint32_t index = static_cast<uint32_t>(pairs_.size());
+    PairRecord& rec = pairs_.emplace_back();
+    rec.shapeA = a.shape;
+    rec.shapeB = b.shape;
+    rec.owner = pa.shape;
+    rec.genA = a.generation;
+    rec.genB = b.generation;
+    rec.flags = flags;
+    ShapeId idA{a.shape, a.generation};
+    ShapeId idB{b.shape, b.generation};
+
+    if (trigger) {
+        if (!crossed) {
+            if (wasTouching) {
+                triggerStays_.push_back(TriggerEvent{EventPhase::Stay, idA, idB});
+            } else {
+                triggerEvents_.push_back(TriggerEvent{EventPhase::Enter, idA, idB});
+            }
+        } else {
+            // Crossed during the move and out again: it entered (unless it was already in)
+            // and it left.
+            if (!wasTouching) triggerEvents_.push_back(TriggerEvent{EventPhase::Enter, idA, idB});
+            triggerExits_.push_back(TriggerEvent{EventPhase::Exit, idA, idB});
+        }
+        return;
+    }
+
+    SolverContact c;
+    c.bodyA = a.body;
+    c.bodyB = b.body;
+    c.normal = m.normal;
+    c.separation = m.separation;
+    c.invMassA = sims_[a.body].invMass;
+    c.invMassB = sims_[b.body].invMass;
+    c.effectiveMass = 1.0f / (c.invMassA + c.invMassB);
+    c.impulse = carried;
+    rec.contact = static_cast<uint32_t>(contacts_.size());
+    contacts_.push_back(c);
+    if (flags & kPairTouching) {
+        if (flags & kPairReport) {
+            pendingContacts_.push_back(PendingContactEvent{
+                wasTouching && wasReported ? EventPhase::Stay : EventPhase::Enter, index,
+                m.point, sims_[b.body].velocity - sims_[a.body].velocity});
+        }
+    } else if (wasTouching && wasReported) {
+        ContactEvent e;
+        e.phase = EventPhase::Exit;
+        e.shapeA = idA;
+        e.shapeB = idB;
+        contactExits_.push_back(e);
+    }
+}
+
+// Pairs of the last step not met again have ended.
+void World::EndUnmatched() {
     for (uint32_t j = 0; j < previousPairs_.size(); ++j) {
         const PairRecord& old = previousPairs_[j];
         if (previousMatched_[j] || !(old.flags & kPairTouching)) continue;
@@ -517,7 +533,7 @@ void World::MatchPairs() {
         ShapeId b{old.shapeB, old.genB};
         if (old.flags & kPairTrigger) {
             triggerExits_.push_back(TriggerEvent{EventPhase::Exit, a, b});
-        } else {
+        } else if (old.flags & kPairReport) {
             ContactEvent e;
             e.phase = EventPhase::Exit;
             e.shapeA = a;
@@ -659,20 +675,15 @@ void World::Finish() {
     triggerEvents_.insert(triggerEvents_.end(), triggerStays_.begin(), triggerStays_.end());
     triggerEvents_.insert(triggerEvents_.end(), triggerExits_.begin(), triggerExits_.end());
 
-    // Keep what the next step continues: touching pairs and solid pairs (their impulses).
-    // Triggers crossed in passing have already reported their exit.
-    size_t kept = 0;
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        if (sweptOut_[i]) continue;
-        pairs_[kept] = pairs_[i];
-        pairs_[kept].contact = kNone;
-        ++kept;
-    }
-    pairs_.resize(kept);
+    // The next step continues from these records; triggers crossed in passing are marked
+    // ended (their exit is reported) and only kept so that every owner's run stays whole.
     previousPairs_.swap(pairs_);
-    previousMap_.Rebuild(previousPairs_.size());
+    runStart_.assign(shapes_.size(), kNone);
+    runCount_.assign(shapes_.size(), 0);
     for (uint32_t i = 0; i < previousPairs_.size(); ++i) {
-        previousMap_.Insert(Detail::PairKey(previousPairs_[i].shapeA, previousPairs_[i].shapeB), i);
+        uint32_t owner = previousPairs_[i].owner;
+        if (runStart_[owner] == kNone) runStart_[owner] = i;
+        ++runCount_[owner];
     }
 }
 

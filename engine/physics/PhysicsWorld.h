@@ -10,7 +10,6 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/BroadPhase.h"
 #include "engine/physics/detail/Geometry.h"
-#include "engine/physics/detail/PairMap.h"
 
 namespace Eng::Physics {
 
@@ -85,6 +84,11 @@ public:
     bool IsEnabled(ShapeId id) const;
     // A disabled shape meets nothing; its pairs end with Exit events next step.
     void SetEnabled(ShapeId id, bool enabled);
+    // Solid pairs report contact events when either shape asks for them (the default).
+    // NOTE: a crowd's units touch each other tens of thousands of times per step; shapes
+    // nobody listens to should not ask.
+    bool GetContactEvents(ShapeId id) const;
+    void SetContactEvents(ShapeId id, bool report);
     bool IsTrigger(ShapeId id) const;
     void SetTrigger(ShapeId id, bool trigger);
     uint8_t GetLayer(ShapeId id) const;
@@ -145,6 +149,7 @@ private:
         PlaneVec start{0.0f, 0.0f};  // position at collision detection
         PlaneVec drift{0.0f, 0.0f};  // exact free-flight displacement minus dt * velocity
         bool inContact = false;      // has a solid contact this step
+        BodyType type = BodyType::Dynamic;  // a copy, read when shapes are gathered
     };
 
     struct ShapeData {
@@ -159,6 +164,7 @@ private:
         bool enabled = true;
         uint8_t layer = 0;
         bool hasPrevious = false;
+        bool contactEvents = true;
         PlaneVec offset{0.0f, 0.0f};
         float radius = 0.0f;
         PlaneVec half{0.0f, 0.0f};
@@ -170,11 +176,15 @@ private:
 
     static constexpr uint8_t kPairTrigger = 1;
     static constexpr uint8_t kPairTouching = 2;
+    static constexpr uint8_t kPairEnded = 4;   // a trigger crossed in passing: already exited
+    static constexpr uint8_t kPairReport = 8;  // solid pair whose contacts are reported
 
     // A pair found in a step: kept until the next one to continue impulses and events.
+    // shapeA has the lower index; the owner is the side whose broad-phase query found it.
     struct PairRecord {
         uint32_t shapeA = 0;
         uint32_t shapeB = 0;
+        uint32_t owner = 0;
         uint32_t genA = 0;
         uint32_t genB = 0;
         uint32_t contact = kNone;  // index into contacts_ (this step only)
@@ -213,7 +223,8 @@ private:
 
     void Collide();
     void NarrowPhase(const Detail::Proxy& a, const Detail::Proxy& b);
-    void MatchPairs();
+    uint32_t FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA, uint32_t genB) const;
+    void EndUnmatched();
     void IntegrateVelocities(float dt);
     void SolveVelocities(float dt);
     void IntegratePositions(float dt);
@@ -233,14 +244,14 @@ private:
     size_t shapeCount_ = 0;
 
     // Per step.
-    std::vector<Detail::ShapeGeom> geoms_;  // by shape index
     Detail::BroadPhase broadPhase_;
     std::vector<PairRecord> pairs_;
-    std::vector<Detail::Manifold> manifolds_;  // by pair, solid pairs only meaningful
-    std::vector<uint8_t> sweptOut_;            // by pair: trigger crossed and left this step
     std::vector<PairRecord> previousPairs_;
     std::vector<uint8_t> previousMatched_;
-    Detail::PairMap previousMap_;
+    // Last step's pairs come out of the broad phase grouped by owner: the run of each owner
+    // (by shape index) is where a pair is looked for, on either side.
+    std::vector<uint32_t> runStart_;
+    std::vector<uint32_t> runCount_;
     std::vector<SolverContact> contacts_;
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> triggerStays_;

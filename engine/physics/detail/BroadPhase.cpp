@@ -2,53 +2,94 @@
 #include "engine/physics/detail/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Eng::Physics::Detail {
 
 void BroadPhase::Begin(float cellSize) {
     cellSize_ = cellSize > 0.0f ? cellSize : 0.5f;
-    invCell_ = 1.0f / cellSize_;
+    float cell = cellSize_;
+    for (int level = 0; level < kLevels; ++level) {
+        cell_[level] = cell;
+        invCell_[level] = 1.0f / cell;
+        cell *= 4.0f;
+    }
     input_.clear();
 }
 
 void BroadPhase::Build() {
+    constexpr uint8_t kOversize = 0xff;
     sorted_.clear();
-    large_.clear();
-    size_t small = 0;
+    oversize_.clear();
+    levelsUsed_ = 0;
+    float minX[kLevels];
+    float minY[kLevels];
+    float maxX[kLevels];
+    float maxY[kLevels];
+    for (int level = 0; level < kLevels; ++level) {
+        layersAt_[level] = 0;
+        minX[level] = minY[level] = INFINITY;
+        maxX[level] = maxY[level] = -INFINITY;
+    }
+    size_t gridded = 0;
     for (Proxy& p : input_) {
         PlaneVec size = p.box.max - p.box.min;
-        if (std::max(size.x, size.y) <= cellSize_) {
-            PlaneVec centre = 0.5f * (p.box.min + p.box.max);
-            p.cellX = Cell(centre.x);
-            p.cellY = Cell(centre.y);
-            ++small;
-        } else {
-            p.cellX = p.cellY = INT32_MIN;
+        float extent = std::max(size.x, size.y);
+        int level = 0;
+        // NaN bounds fail every comparison and stay on level 0, where they meet nothing.
+        while (level < kLevels && extent > cell_[level]) ++level;
+        if (level == kLevels) {
+            p.level = kOversize;
+            continue;
         }
+        p.level = static_cast<uint8_t>(level);
+        p.layer = static_cast<uint8_t>(__builtin_ctz(p.category | 0x80000000u));
+        PlaneVec centre = 0.5f * (p.box.min + p.box.max);
+        minX[level] = std::min(minX[level], centre.x);
+        minY[level] = std::min(minY[level], centre.y);
+        maxX[level] = std::max(maxX[level], centre.x);
+        maxY[level] = std::max(maxY[level], centre.y);
+        levelsUsed_ |= 1u << level;
+        layersAt_[level] |= p.category;
+        ++gridded;
     }
 
     uint32_t buckets = 16;
-    while (buckets < 2 * small) buckets <<= 1;
+    while (buckets < 2 * gridded) buckets <<= 1;
     bucketMask_ = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
+    for (int level = 0; level < kLevels; ++level) {
+        if (!(levelsUsed_ & (1u << level))) continue;
+        originX_[level] = Cell(level, minX[level]);
+        originY_[level] = Cell(level, minY[level]);
+        int64_t width = static_cast<int64_t>(Cell(level, maxX[level])) - originX_[level] + 1;
+        stride_[level] = std::clamp<int64_t>(width, 1, buckets);
+    }
+
+    for (Proxy& p : input_) {
+        if (p.level == kOversize) continue;
+        PlaneVec centre = 0.5f * (p.box.min + p.box.max);
+        p.cellX = Cell(p.level, centre.x);
+        p.cellY = Cell(p.level, centre.y);
+    }
 
     // Counting sort by bucket keeps the input order inside a bucket, so pairs come out in
     // the same order for the same input.
     for (uint32_t i = 0; i < input_.size(); ++i) {
         const Proxy& p = input_[i];
-        if (p.cellX == INT32_MIN) {
-            large_.push_back(i);
+        if (p.level == kOversize) {
+            oversize_.push_back(i);
         } else {
-            ++bucketStart_[Bucket(p.cellX, p.cellY) + 1];
+            ++bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY) + 1];
         }
     }
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    sorted_.resize(small);
+    sorted_.resize(gridded);
     // bucketStart_[b] serves as the write cursor of bucket b and ends at the start of b + 1;
     // shifting afterwards restores the starts.
     for (const Proxy& p : input_) {
-        if (p.cellX == INT32_MIN) continue;
-        sorted_[bucketStart_[Bucket(p.cellX, p.cellY)]++] = p;
+        if (p.level == kOversize) continue;
+        sorted_[bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY)]++] = p;
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;

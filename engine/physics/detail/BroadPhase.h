@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,34 +11,50 @@
 namespace Eng::Physics::Detail {
 
 // What the broad phase knows of a shape for one step: its swept bounds and what it needs to
-// reject a pair without touching the shape itself.
+// reject a pair without touching the shape itself, then (for the narrow phase, which reads it
+// from here in grid order rather than from the shape tables) its placement.
 struct Proxy {
-    Bounds box;
-    uint32_t shape = 0;
-    uint32_t body = 0;
-    uint32_t category = 0;  // 1 << layer
-    uint32_t mask = 0;      // layers this shape meets
     int32_t cellX = 0;
     int32_t cellY = 0;
+    uint8_t level = 0;
+    uint8_t layer = 0;
     uint8_t flags = 0;
+    uint32_t mask = 0;      // layers this shape meets
+    uint32_t category = 0;  // 1 << layer
+    uint32_t body = 0;
+    uint32_t shape = 0;
+    uint32_t generation = 0;
+    Bounds box;
+    ShapeGeom geom;
+    PlaneVec moved{0.0f, 0.0f};  // centre now minus centre at the last step
 };
 
 inline constexpr uint8_t kProxyTrigger = 1;
 inline constexpr uint8_t kProxyMoving = 2;   // kinematic or dynamic body
 inline constexpr uint8_t kProxyDynamic = 4;  // dynamic body
+inline constexpr uint8_t kProxyReport = 8;   // solid shape whose contacts are reported
 
-// Shapes no wider than a cell are kept in a hashed grid by the cell of their centre, so any
-// two that overlap sit in the same or in neighbouring cells. Wider shapes scan the cells
-// they cover (or every small shape, when that is cheaper) and meet each other by brute force.
+// A hierarchy of hashed grids per layer: level k has cells of cellSize * 4^k, and every shape
+// sits in its layer's finest level whose cell is at least as wide as the shape, in the cell
+// of its centre. Two shapes of one level that overlap are then in the same or in neighbouring
+// cells; a shape looks for coarser ones in the few cells of each coarser level that its
+// bounds, grown by half such a cell, cover. A shape only looks into the layers it meets, so a
+// crowd's hit sensors cost nothing where they only have their own crowd around. Every pair
+// is found once, whatever the mix of sizes, in time that grows with the number of shapes and
+// their neighbours, never with their square.
 //
-// NOTE: the grid is hashed rather than dense so that a single far-away shape cannot blow up
-// the cell array; buckets shared by different cells are told apart by the stored cell.
+// Buckets are laid out row by row over the occupied area of each level, so neighbouring
+// cells sit next to each other in memory; a far-away shape only wraps around the table and
+// shares buckets, which the stored cell tells apart.
 class BroadPhase {
 public:
+    static constexpr int kLevels = 12;
+
     // Starts a step. Buffers keep their capacity, so a steady workload allocates nothing.
     void Begin(float cellSize);
-    void Add(const Proxy& proxy) { input_.push_back(proxy); }
-    // Sorts the small proxies into the grid; call once after the last Add.
+    // A new proxy for the caller to fill in; valid until the next Add or Build.
+    Proxy& Add() { return input_.emplace_back(); }
+    // Sorts the proxies into the grids; call once after the last Add.
     void Build();
 
     // Calls onPair(a, b) once for every pair of proxies whose bounds overlap and that pass
@@ -49,16 +66,18 @@ public:
     size_t proxyCount() const { return input_.size(); }
 
 private:
-    uint32_t Bucket(int32_t cx, int32_t cy) const {
-        uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-        h ^= h >> 15;
-        return h & bucketMask_;
+    uint32_t Bucket(int layer, int level, int32_t cx, int32_t cy) const {
+        int64_t linear = (static_cast<int64_t>(cx) - originX_[level]) +
+                         (static_cast<int64_t>(cy) - originY_[level]) * stride_[level];
+        return (static_cast<uint32_t>(linear) + static_cast<uint32_t>(level) * 0x9E3779B9u +
+                static_cast<uint32_t>(layer) * 0x85EBCA6Bu) &
+               bucketMask_;
     }
 
-    // Cell of a coordinate, kept far from the integer limits (and NaN kept out) so that the
-    // conversion is always defined.
-    int32_t Cell(float v) const {
-        float c = std::floor(v * invCell_);
+    // Cell of a coordinate at a level, kept far from the integer limits (and NaN kept out) so
+    // that the conversion is always defined.
+    int32_t Cell(int level, float v) const {
+        float c = std::floor(v * invCell_[level]);
         if (!(c > -1.0e9f)) return -1000000000;
         if (c > 1.0e9f) return 1000000000;
         return static_cast<int32_t>(c);
@@ -78,73 +97,84 @@ private:
                b.min.y <= a.max.y;
     }
 
-    float cellSize_ = 0.5f;
-    float invCell_ = 2.0f;
+    template <class F>
+    void ScanCell(const Proxy& a, int layer, int level, int32_t x, int32_t y, uint32_t from,
+                  F& onPair) const {
+        uint32_t bucket = Bucket(layer, level, x, y);
+        for (uint32_t j = std::max(from, bucketStart_[bucket]), e = bucketStart_[bucket + 1];
+             j < e; ++j) {
+            const Proxy& b = sorted_[j];
+            if (b.cellX != x || b.cellY != y || b.level != level || b.layer != layer) continue;
+            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        }
+    }
+
+    float cellSize_ = 0.6f;
+    float cell_[kLevels] = {};
+    float invCell_[kLevels] = {};
+    int64_t originX_[kLevels] = {};
+    int64_t originY_[kLevels] = {};
+    int64_t stride_[kLevels] = {};
+    uint32_t layersAt_[kLevels] = {};  // bit n: layer n has proxies on the level
+    uint32_t levelsUsed_ = 0;          // bit k: level k holds proxies
     uint32_t bucketMask_ = 0;
     std::vector<Proxy> input_;
-    std::vector<Proxy> sorted_;  // small proxies grouped by bucket
+    std::vector<Proxy> sorted_;  // proxies grouped by bucket
     std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> large_;  // indices into input_
+    std::vector<uint32_t> oversize_;  // wider than the coarsest cell: indices into input_
 };
 
 template <class F>
 void BroadPhase::FindPairs(F&& onPair) const {
-    // Small against small: the own cell, then four of the eight neighbours, so that every
-    // pair of cells is visited from one side only.
-    static constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    const size_t count = sorted_.size();
-    for (size_t i = 0; i < count; ++i) {
+    static constexpr int kHalf[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    static constexpr int kAll[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0},
+                                       {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    const uint32_t count = static_cast<uint32_t>(sorted_.size());
+    for (uint32_t i = 0; i < count; ++i) {
         const Proxy& a = sorted_[i];
-        uint32_t bucket = Bucket(a.cellX, a.cellY);
-        uint32_t end = bucketStart_[bucket + 1];
-        for (uint32_t j = static_cast<uint32_t>(i) + 1; j < end; ++j) {
-            const Proxy& b = sorted_[j];
-            if (b.cellX != a.cellX || b.cellY != a.cellY) continue;
-            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        const int level = a.level;
+        // Own level. Within the own layer: the own cell, then four of the eight neighbours, so
+        // every pair of cells is visited from one side only. Towards a higher layer: all nine
+        // cells (the higher layer never looks back).
+        for (uint32_t layers = a.mask & layersAt_[level] & ~((2u << a.layer) - 1u); layers;
+             layers &= layers - 1) {
+            int other = __builtin_ctz(layers);
+            for (const auto& n : kAll) ScanCell(a, other, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
         }
-        for (const auto& n : kNeighbours) {
-            int32_t nx = a.cellX + n[0];
-            int32_t ny = a.cellY + n[1];
-            uint32_t nb = Bucket(nx, ny);
-            for (uint32_t j = bucketStart_[nb], e = bucketStart_[nb + 1]; j < e; ++j) {
-                const Proxy& b = sorted_[j];
-                if (b.cellX != nx || b.cellY != ny) continue;
-                if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        if (a.mask & (1u << a.layer)) {
+            ScanCell(a, a.layer, level, a.cellX, a.cellY, i + 1, onPair);
+            for (const auto& n : kHalf) {
+                ScanCell(a, a.layer, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
             }
         }
-    }
-
-    // Large against small. A small proxy reaches at most half a cell beyond its centre's cell.
-    for (uint32_t li : large_) {
-        const Proxy& a = input_[li];
-        int32_t x0 = Cell(a.box.min.x - 0.5f * cellSize_);
-        int32_t x1 = Cell(a.box.max.x + 0.5f * cellSize_);
-        int32_t y0 = Cell(a.box.min.y - 0.5f * cellSize_);
-        int32_t y1 = Cell(a.box.max.y + 0.5f * cellSize_);
-        double cells = (static_cast<double>(x1) - x0 + 1.0) * (static_cast<double>(y1) - y0 + 1.0);
-        if (cells > static_cast<double>(count)) {
-            for (const Proxy& b : sorted_) {
-                if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
-            }
-            continue;
-        }
-        for (int32_t y = y0; y <= y1; ++y) {
-            for (int32_t x = x0; x <= x1; ++x) {
-                uint32_t nb = Bucket(x, y);
-                for (uint32_t j = bucketStart_[nb], e = bucketStart_[nb + 1]; j < e; ++j) {
-                    const Proxy& b = sorted_[j];
-                    if (b.cellX != x || b.cellY != y) continue;
-                    if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        // Coarser levels, of every layer it meets, from this shape's side only.
+        for (uint32_t coarser = levelsUsed_ & ~((2u << level) - 1u); coarser;
+             coarser &= coarser - 1) {
+            const int ml = __builtin_ctz(coarser);
+            uint32_t layers = a.mask & layersAt_[ml];
+            if (layers == 0) continue;
+            float half = 0.5f * cell_[ml];
+            int32_t x0 = Cell(ml, a.box.min.x - half);
+            int32_t x1 = Cell(ml, a.box.max.x + half);
+            int32_t y0 = Cell(ml, a.box.min.y - half);
+            int32_t y1 = Cell(ml, a.box.max.y + half);
+            for (; layers; layers &= layers - 1) {
+                int other = __builtin_ctz(layers);
+                for (int32_t y = y0; y <= y1; ++y) {
+                    for (int32_t x = x0; x <= x1; ++x) ScanCell(a, other, ml, x, y, 0, onPair);
                 }
             }
         }
     }
 
-    // Large against large.
-    for (size_t i = 0; i < large_.size(); ++i) {
-        const Proxy& a = input_[large_[i]];
-        for (size_t j = i + 1; j < large_.size(); ++j) {
-            const Proxy& b = input_[large_[j]];
+    // Shapes too wide for any grid (rare): against everything.
+    for (size_t i = 0; i < oversize_.size(); ++i) {
+        const Proxy& a = input_[oversize_[i]];
+        for (const Proxy& b : sorted_) {
+            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        }
+        for (size_t j = i + 1; j < oversize_.size(); ++j) {
+            const Proxy& b = input_[oversize_[j]];
             if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
         }
     }
