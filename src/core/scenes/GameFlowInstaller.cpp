@@ -9,6 +9,8 @@
 #include "src/core/scenes/RemoveSplashCommand.h"
 #include "src/core/scenes/Splash.h"
 #include "src/core/scenes/SwitchSceneCommand.h"
+#include "src/configs/ApplyFetchedConfigsCommand.h"
+#include "src/configs/InitConfigsFetchingCommand.h"
 #include "src/saves/StartProcessingSavesCommand.h"
 #include "src/saves/TryUnblockSavesCommand.h"
 #include "src/saves/WaitAndApplySaveCommand.h"
@@ -25,10 +27,10 @@ void GameFlowInstaller::InstallBindings() {
     // module target to DEPS in src/core/scenes/CMakeLists.txt.
     BindSignalToCommand<Vorn::Core::StartApp>()
         .To<InitSplashCommand>()
-        // Configuration: InitConfigsFetchingCommand goes here.
+        .To<Vorn::Configs::InitConfigsFetchingCommand>()
         .To<Vorn::Saves::StartProcessingSavesCommand>()
         .To<Vorn::Core::StartModulesCommand>()
-        // Configuration: ApplyFetchedConfigsCommand goes here.
+        .To<Vorn::Configs::ApplyFetchedConfigsCommand>()
         .To<Vorn::Saves::WaitAndApplySaveCommand>()
         .To<Vorn::Saves::TryUnblockSavesCommand>()
         .To<SwitchToGameCommand>()

@@ -5,6 +5,7 @@
 #include "engine/di/ProjectContext.h"
 #include "src/core/app/AppContext.h"
 #include "src/core/app/AppRoot.h"
+#include "src/core/startup/ConfigurableRoster.h"
 #include "src/core/startup/ModuleRoster.h"
 
 namespace Vorn::Core {
@@ -12,7 +13,10 @@ namespace Vorn::Core {
 void StartGame(Eng::Engine& engine, const char* firstScene) {
     AppRoot::ResetForNewRun();
     Eng::ProjectContext::Reset();
-    Eng::ProjectContext::SetInstaller([](Eng::Container& container) { AppContext(ModuleRoster()).Install(container); });
+    Eng::ProjectContext::SetInstaller([](Eng::Container& container) {
+        Vorn::Configs::AutoConfigurables::SetTable(ConfigurableRoster());
+        AppContext(ModuleRoster()).Install(container);
+    });
     Eng::ProjectContext::InstallObjectHook(engine);
     engine.scenes().LoadSceneAsync(firstScene, Eng::LoadSceneMode::Single);
 }

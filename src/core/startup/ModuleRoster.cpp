@@ -2,6 +2,7 @@
 #include "src/core/startup/ModuleRoster.h"
 
 #include "src/core/app/CoreInstaller.h"
+#include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/saves/SavesInstaller.h"
@@ -16,7 +17,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
         // DebugPanelInstaller, package "Vorn.DebugPanel"
-        // ConfigsModuleInstaller, package "Vorn.Configs"
+        AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         // SoundModule, package "Vorn.Sound"
         // AdvertisingInstaller, package "Vorn.Advertising"
