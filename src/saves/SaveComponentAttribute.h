@@ -37,6 +37,10 @@ struct SaveComponentClass {
 namespace Detail {
 
 template <class T>
+concept ReadableRecord = requires(const SaveDocument& document, T& record) { document.get_to(record); } ||
+                         requires(const nlohmann::json& document, T& record) { document.get_to(record); };
+
+template <class T>
 SaveDocument RecordToDocument(const T& record) {
     if constexpr (std::is_constructible_v<SaveDocument, const T&>) {
         return SaveDocument(record);
