@@ -6,7 +6,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AnalyticsTool.h"
 #include "app/AppOptions.h"
+#include "app/ConfigTool.h"
 #include "app/SaveTool.h"
 
 namespace Mobrush::App {
@@ -14,7 +16,9 @@ namespace Mobrush::App {
 // Command-line tools, in the order `--help` lists them. To add one, write its `Add...`
 // function in its own file of app/ and list it here.
 static const Tool kTools[] = {
+    {"config", AddConfigTool},
     {"save", AddSaveTool},
+    {"analytics", AddAnalyticsTool},
     {nullptr, nullptr},  // keeps the table valid while it has no tools
 };
 

@@ -45,6 +45,7 @@ void CacheSaver::Save() {
     const CacheSave save = configCache_->Deserialize();
     WriteDebugCopy("cache.saved.json", save);
     worker_->Write(ToFileBytes(save));
+    saveCount_.fetch_add(1);
 }
 
 Eng::Task<> CacheSaver::Load() {

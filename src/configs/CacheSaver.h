@@ -1,6 +1,7 @@
 // Loads the configuration cache from its file at start-up and writes it back once per run.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
 
     // Writes the cache; a failed write is logged by the worker.
     void Save() override;
+    // How many times Save ran (tools wait for the start-up's save). Thread-safe.
+    int SaveCount() const { return saveCount_.load(); }
     // Hands the file's content to the cache, or an empty cache when there is no file.
     // NOTE: a file that cannot be read as a cache is logged and ignored (the game starts with
     // an empty cache, and the next write replaces the damaged file) instead of failing the
@@ -42,6 +45,7 @@ public:
 private:
     std::shared_ptr<IConfigCache> configCache_;
     std::shared_ptr<CacheIoWorker> worker_;
+    std::atomic<int> saveCount_{0};
 };
 
 }  // namespace Vorn::Configs

@@ -1,0 +1,105 @@
+// The "mobrush config" tool: the configuration the real start-up fills, and the cache it keeps.
+#include "app/ConfigTool.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/di/ProjectContext.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "src/configs/CacheSaver.h"
+#include "src/configs/ConfigCache.h"
+#include "src/configs/ConfigurableProvider.h"
+#include "src/core/startup/GameStartup.h"
+
+namespace Mobrush::App {
+
+namespace {
+
+struct ConfigToolOptions {
+    std::string dataDir;
+    std::string remoteConfigUrl;
+    bool hasRemoteConfigUrl = false;
+};
+
+// The start-up waits at most 5 s for the remote texts, but a late answer is waited for before
+// the cache is written; the transfer itself gives up after 30 s.
+constexpr double kGiveUpSeconds = 60.0;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mobrush config: %s\n", message.c_str());
+    return 1;
+}
+
+Vorn::Configs::Json Describe(Eng::Container& container) {
+    using Vorn::Configs::Json;
+    Json configs = Json::object();
+    for (const auto& object : container.Resolve<Vorn::Configs::IConfigurableProvider>()->Configurables()) {
+        configs[object->ClassInfo().Name()] = object->ToJson();
+    }
+    Json cache = Json::object();
+    for (const auto& [key, config] : container.Resolve<Vorn::Configs::IConfigCache>()->Deserialize().configs) {
+        cache[key] = Vorn::Configs::JsonCodec<Vorn::Configs::ConfigMeta>::Write(config.meta);
+    }
+    Json document = Json::object();
+    document["configs"] = std::move(configs);
+    document["cache"] = std::move(cache);
+    return document;
+}
+
+// Runs the game's start-up on the real clock (remote fetches take wall-clock time) until the
+// configuration objects are filled and the cache was written once.
+int Show(const ConfigToolOptions& options) {
+    if (options.hasRemoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(options.remoteConfigUrl);
+    try {
+        Eng::EngineOptions engineOptions;
+        engineOptions.dataDir = options.dataDir;
+        engineOptions.virtualClock = false;
+        Eng::Engine engine(engineOptions);
+        Mobrush::Content::RegisterScenes();
+        Vorn::Core::StartGame(engine);
+
+        bool saved = false;
+        engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [&engine, &saved] {
+            Eng::Container* container = Eng::ProjectContext::TryGet();
+            if (container != nullptr && container->started()) {
+                auto saver = std::dynamic_pointer_cast<Vorn::Configs::CacheSaver>(
+                    container->TryResolve<Vorn::Configs::ICacheSaver>());
+                if (saver != nullptr && saver->SaveCount() > 0) saved = true;
+            }
+            if (saved || engine.clock().Now() > kGiveUpSeconds) engine.Quit();
+        });
+        engine.Run();
+        if (!saved) return Fail("the start-up did not fill the configuration and write the cache; see the log above");
+        const std::string text = Describe(Eng::ProjectContext::Get())
+                                     .dump(2, ' ', false, Vorn::Configs::Json::error_handler_t::replace);
+        std::printf("%s\n", text.c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        return Fail(Eng::DescribeException(error));
+    }
+}
+
+}  // namespace
+
+void AddConfigTool(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<ConfigToolOptions>();
+    CLI::App* config = app.add_subcommand("config", "Show the game's configuration");
+    config->require_subcommand(1);
+
+    CLI::App* show = config->add_subcommand(
+        "show", "Run the start-up until the configuration is filled and the cache written, then print both as JSON");
+    show->add_option("--data-dir", options->dataDir, "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
+    CLI::Option* url = show->add_option("--remote-config-url", options->remoteConfigUrl,
+                                        "Fetch the remote configuration from this URL (an empty text: none)");
+    show->callback([options, url, &exitCode] {
+        options->hasRemoteConfigUrl = url->count() > 0;
+        exitCode = Show(*options);
+    });
+}
+
+}  // namespace Mobrush::App
