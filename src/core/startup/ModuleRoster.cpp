@@ -6,6 +6,7 @@
 #include "src/core/scenes/GameFlowInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/saves/SavesInstaller.h"
+#include "src/ui/UiInstaller.h"
 
 namespace Vorn::Core {
 
@@ -21,7 +22,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         // SoundModule, package "Vorn.Sound"
         // AdvertisingInstaller, package "Vorn.Advertising"
-        // UiInstaller, package "Vorn.Ui"
+        AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow"),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         // AnalyticsInstaller, package "Vorn.Analytics"
