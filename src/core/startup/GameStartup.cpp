@@ -7,6 +7,7 @@
 #include "src/core/app/AppRoot.h"
 #include "src/core/startup/ConfigurableRoster.h"
 #include "src/core/startup/ModuleRoster.h"
+#include "src/core/startup/SaveRecordRoster.h"
 
 namespace Vorn::Core {
 
@@ -15,6 +16,7 @@ void StartGame(Eng::Engine& engine, const char* firstScene) {
     Eng::ProjectContext::Reset();
     Eng::ProjectContext::SetInstaller([](Eng::Container& container) {
         Vorn::Configs::AutoConfigurables::SetTable(ConfigurableRoster());
+        DeclareSaveRecords(Vorn::Saves::SaveComponentTable::Global());
         AppContext(ModuleRoster()).Install(container);
     });
     Eng::ProjectContext::InstallObjectHook(engine);
