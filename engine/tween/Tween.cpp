@@ -29,8 +29,8 @@ void SetFrom(const Tween& tween, TweenValueKind kind, const Vec4& value) {
     r->hasFrom = true;
 }
 
-Tween MakeValue(TweenValueKind kind, std::function<Vec4()> get,
-                std::function<void(const Vec4&)> set, const Vec4& end, float duration) {
+Tween MakeValue(TweenValueKind kind, Detail::AnyGetter get, Detail::AnySetter set,
+                const Vec4& end, float duration) {
     TweenManager& manager = TweenManager::Current();
     Tween tween = manager.Create(TweenKind::Value);
     if (TweenRecord* r = manager.Find(tween)) {
@@ -43,10 +43,19 @@ Tween MakeValue(TweenValueKind kind, std::function<Vec4()> get,
     return tween;
 }
 
+void SetCallback(const Tween& tween, std::function<void()> TweenRecord::*member,
+                 std::uint8_t bit, std::function<void()> callback) {
+    TweenRecord* r = Record(tween);
+    if (!r) return;
+    if (callback)
+        r->callbacks |= bit;
+    else
+        r->callbacks &= static_cast<std::uint8_t>(~bit);
+    r->*member = std::move(callback);
+}
+
 Vec4 FromQuat(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
 Vec4 FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 }  // namespace
 
@@ -131,23 +140,23 @@ Tween& Tween::From(const Quat& value) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (TweenRecord* r = Record(*this)) r->onStart = std::move(callback);
+    SetCallback(*this, &TweenRecord::onStart, Detail::kOnStart, std::move(callback));
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenRecord* r = Record(*this)) r->onUpdate = std::move(callback);
+    SetCallback(*this, &TweenRecord::onUpdate, Detail::kOnUpdate, std::move(callback));
     return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Record(*this)) r->onStepComplete = std::move(callback);
+    SetCallback(*this, &TweenRecord::onStepComplete, Detail::kOnStepComplete, std::move(callback));
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Record(*this)) r->onComplete = std::move(callback);
+    SetCallback(*this, &TweenRecord::onComplete, Detail::kOnComplete, std::move(callback));
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (TweenRecord* r = Record(*this)) r->onKill = std::move(callback);
+    SetCallback(*this, &TweenRecord::onKill, Detail::kOnKill, std::move(callback));
     return *this;
 }
 
@@ -245,63 +254,33 @@ namespace Tweens {
 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
          float duration) {
-    return MakeValue(
-        TweenValueKind::Float,
-        [g = std::move(getter)] { return Vec4(g ? g() : 0.0f, 0.0f, 0.0f, 0.0f); },
-        [s = std::move(setter)](const Vec4& v) {
-            if (s) s(v.x);
-        },
-        {end, 0.0f, 0.0f, 0.0f}, duration);
+    return MakeValue(TweenValueKind::Float, Detail::TweenGetter<float>(std::move(getter)),
+                     Detail::TweenSetter<float>(std::move(setter)), {end, 0.0f, 0.0f, 0.0f},
+                     duration);
 }
 
 Tween To(std::function<Vec2()> getter, std::function<void(const Vec2&)> setter, const Vec2& end,
          float duration) {
-    return MakeValue(
-        TweenValueKind::Vec2,
-        [g = std::move(getter)] {
-            const Vec2 v = g ? g() : Vec2(0.0f);
-            return Vec4(v.x, v.y, 0.0f, 0.0f);
-        },
-        [s = std::move(setter)](const Vec4& v) {
-            if (s) s(Vec2(v.x, v.y));
-        },
-        {end.x, end.y, 0.0f, 0.0f}, duration);
+    return MakeValue(TweenValueKind::Vec2, std::move(getter), std::move(setter),
+                     {end.x, end.y, 0.0f, 0.0f}, duration);
 }
 
 Tween To(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& end,
          float duration) {
-    return MakeValue(
-        TweenValueKind::Vec3,
-        [g = std::move(getter)] {
-            const Vec3 v = g ? g() : Vec3(0.0f);
-            return Vec4(v, 0.0f);
-        },
-        [s = std::move(setter)](const Vec4& v) {
-            if (s) s(Vec3(v));
-        },
-        Vec4(end, 0.0f), duration);
+    return MakeValue(TweenValueKind::Vec3, std::move(getter), std::move(setter), Vec4(end, 0.0f),
+                     duration);
 }
 
 Tween To(std::function<Color()> getter, std::function<void(const Color&)> setter,
          const Color& end, float duration) {
-    return MakeValue(
-        TweenValueKind::Color,
-        [g = std::move(getter)] { return g ? FromColor(g()) : Vec4(0.0f); },
-        [s = std::move(setter)](const Vec4& v) {
-            if (s) s(ToColor(v));
-        },
-        FromColor(end), duration);
+    return MakeValue(TweenValueKind::Color, std::move(getter), std::move(setter),
+                     FromColor(end), duration);
 }
 
 Tween To(std::function<Quat()> getter, std::function<void(const Quat&)> setter, const Quat& end,
          float duration) {
-    return MakeValue(
-        TweenValueKind::Quat,
-        [g = std::move(getter)] { return FromQuat(g ? g() : kQuatIdentity); },
-        [s = std::move(setter)](const Vec4& v) {
-            if (s) s(ToQuat(v));
-        },
-        FromQuat(end), duration);
+    return MakeValue(TweenValueKind::Quat, std::move(getter), std::move(setter), FromQuat(end),
+                     duration);
 }
 
 Tween Value(float from, float to, float duration, std::function<void(float)> onValue) {
@@ -317,6 +296,7 @@ Tween DelayedCall(float delay, std::function<void()> callback, TweenTime time) {
         r->duration = std::max(0.0f, delay);
         r->ease = Ease::Linear;
         r->time = time;
+        if (callback) r->callbacks |= Detail::kOnComplete;
         r->onComplete = std::move(callback);
     }
     return tween;

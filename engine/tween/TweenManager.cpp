@@ -46,7 +46,8 @@ LoopPoint PointAt(const TweenRecord& r, double position) {
         loop = std::max(1, r.loops) - 1;
         local = d;
     } else {
-        loop = static_cast<std::int64_t>(std::floor(position / d));
+        // Positions are never negative: truncation is the floor, without a library call.
+        loop = static_cast<std::int64_t>(position / d);
         local = position - static_cast<double>(loop) * d;
     }
     const bool backwards = r.loopType == LoopType::Yoyo && loop % 2 == 1;
@@ -81,6 +82,53 @@ Vec4 Slerp(const Vec4& a4, const Vec4& b4, float t) {
                                 a.z * wa + b.z * wb));
     }
     return {q.x, q.y, q.z, q.w};
+}
+
+Vec4 Read(const Detail::AnyGetter& get) {
+    struct Visitor {
+        Vec4 operator()(std::monostate) const { return Vec4(0.0f); }
+        Vec4 operator()(const Detail::TweenGetter<float>& g) const {
+            return {g ? g() : 0.0f, 0.0f, 0.0f, 0.0f};
+        }
+        Vec4 operator()(const Detail::TweenGetter<Vec2>& g) const {
+            const Vec2 v = g ? g() : Vec2(0.0f);
+            return {v.x, v.y, 0.0f, 0.0f};
+        }
+        Vec4 operator()(const Detail::TweenGetter<Vec3>& g) const {
+            return Vec4(g ? g() : Vec3(0.0f), 0.0f);
+        }
+        Vec4 operator()(const Detail::TweenGetter<Color>& g) const {
+            const Color c = g ? g() : Color();
+            return {c.r, c.g, c.b, c.a};
+        }
+        Vec4 operator()(const Detail::TweenGetter<Quat>& g) const {
+            const Quat q = g ? g() : kQuatIdentity;
+            return {q.x, q.y, q.z, q.w};
+        }
+    };
+    return std::visit(Visitor{}, get);
+}
+
+void Write(const Detail::AnySetter& set, const Vec4& v) {
+    switch (set.index()) {
+        case 1:
+            if (auto& f = *std::get_if<1>(&set)) f(v.x);
+            break;
+        case 2:
+            if (auto& f = *std::get_if<2>(&set)) f(Vec2(v.x, v.y));
+            break;
+        case 3:
+            if (auto& f = *std::get_if<3>(&set)) f(Vec3(v));
+            break;
+        case 4:
+            if (auto& f = *std::get_if<4>(&set)) f(Color(v.x, v.y, v.z, v.w));
+            break;
+        case 5:
+            if (auto& f = *std::get_if<5>(&set)) f(Quat(v.w, v.x, v.y, v.z));
+            break;
+        default:
+            break;
+    }
 }
 
 Vec4 Combine(TweenValueKind kind, const Vec4& start, const Vec4& offset) {
@@ -120,19 +168,14 @@ Tween TweenManager::Create(TweenKind kind) {
     return Tween(slot, r.generation);
 }
 
-bool TweenManager::Alive(std::uint32_t slot, std::uint32_t generation) const {
-    if (slot >= records_.size()) return false;
-    const TweenRecord& r = records_[slot];
-    return r.inUse && !r.killed && r.generation == generation;
-}
-
 TweenRecord* TweenManager::Find(Tween tween) {
     return Alive(tween.slot(), tween.generation()) ? &records_[tween.slot()] : nullptr;
 }
 
-bool TweenManager::Invoke(std::uint32_t slot,
+bool TweenManager::Invoke(std::uint32_t slot, std::uint8_t bit,
                           std::function<void()> TweenRecord::*callback) {
     TweenRecord& r = records_[slot];
+    if ((r.callbacks & bit) == 0) return true;
     const std::uint32_t generation = r.generation;
     if (r.*callback) {
         // NOTE: the function is called in place (no copy per frame); freeing is deferred
@@ -152,22 +195,21 @@ void TweenManager::Start(std::uint32_t slot) {
     if (r.kind == TweenKind::Value) {
         if (r.hasFrom)
             r.start = r.from;
-        else if (r.get && (!r.hasTarget || r.target.IsAlive()))
-            r.start = r.get();
+        else if (!r.hasTarget || r.target.IsAlive())
+            r.start = Read(r.get);
         if (r.relative) r.end = Combine(r.valueKind, r.start, r.end);
     }
-    Invoke(slot, &TweenRecord::onStart);
+    Invoke(slot, Detail::kOnStart, &TweenRecord::onStart);
 }
 
 void TweenManager::ApplyValue(TweenRecord& r) {
-    if (r.kind != TweenKind::Value || !r.set) return;
+    if (r.kind != TweenKind::Value || r.set.index() == 0) return;
     if (r.hasTarget && !r.target.IsAlive()) return;
     const double t = r.duration > 0.0 ? PointAt(r, r.position).local / r.duration : 1.0;
     const float eased = Evaluate(r.ease, static_cast<float>(t), r.easeParameters);
-    if (r.valueKind == TweenValueKind::Quat)
-        r.set(Slerp(r.start, r.end, eased));
-    else
-        r.set(r.start + (r.end - r.start) * eased);
+    const Vec4 v = r.valueKind == TweenValueKind::Quat ? Slerp(r.start, r.end, eased)
+                                                       : r.start + (r.end - r.start) * eased;
+    Write(r.set, v);
 }
 
 void TweenManager::Advance(std::uint32_t slot, double delta) {
@@ -202,14 +244,15 @@ bool TweenManager::MoveTo(std::uint32_t slot, double position) {
         if (!RenderSequence(slot, old, position)) return false;
     }
 
-    const std::int64_t steps = LoopsDone(r, position) - LoopsDone(r, old);
+    const std::int64_t steps =
+        (r.callbacks & Detail::kOnStepComplete) ? LoopsDone(r, position) - LoopsDone(r, old) : 0;
     for (std::int64_t i = 0; i < steps; ++i)
-        if (!Invoke(slot, &TweenRecord::onStepComplete)) return false;
-    if (!Invoke(slot, &TweenRecord::onUpdate)) return false;
+        if (!Invoke(slot, Detail::kOnStepComplete, &TweenRecord::onStepComplete)) return false;
+    if (!Invoke(slot, Detail::kOnUpdate, &TweenRecord::onUpdate)) return false;
 
     if (position >= total && !r.completed) {
         r.completed = true;
-        if (!Invoke(slot, &TweenRecord::onComplete)) return false;
+        if (!Invoke(slot, Detail::kOnComplete, &TweenRecord::onComplete)) return false;
         if (r.autoKill && !r.isChild) {
             Free(slot, false);
             return false;
@@ -508,7 +551,7 @@ void TweenManager::Free(std::uint32_t slot, bool silent) {
     if (!r.inUse || r.killed) return;
     Busy busy(*this);
     r.killed = true;
-    if (!silent && r.onKill) {
+    if (!silent && (r.callbacks & Detail::kOnKill) && r.onKill) {
         try {
             r.onKill();
         } catch (...) {

@@ -2,6 +2,7 @@
 #include "engine/tween/TweenShortcuts.h"
 
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -21,7 +22,7 @@ Tween PropertyTween(T& component, const V& end, float duration, Get get, Set set
             T* c = ref.Get();
             return c ? get(*c) : V{};
         }),
-        std::function<void(const V&)>([ref, set](const V& value) {
+        Detail::TweenSetter<V>([ref, set](const V& value) {
             if (T* c = ref.Get()) set(*c, value);
         }),
         end, duration);
