@@ -168,7 +168,14 @@ RemoteConfig::~RemoteConfig() {
         workers.swap(workers_);
     }
     for (Worker& worker : workers) {
-        if (worker.thread.joinable()) worker.thread.join();
+        if (!worker.thread.joinable()) continue;
+        // NOTE: the last owner may let go from inside a fetch's own callback; that thread
+        // cannot wait for itself, and it touches nothing of this object after the callback.
+        if (worker.thread.get_id() == std::this_thread::get_id()) {
+            worker.thread.detach();
+        } else {
+            worker.thread.join();
+        }
     }
 }
 
@@ -251,8 +258,8 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCallbac
     ReapFinishedWorkers();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(workersMutex_);
-    workers_.push_back(Worker{std::thread([this, now, done = std::move(done), finished] {
-                                  RunFetch(now, done);
+    workers_.push_back(Worker{std::thread([this, now, done = std::move(done), finished]() mutable {
+                                  RunFetch(now, std::move(done));
                                   finished->store(true);
                               }),
                               finished});
