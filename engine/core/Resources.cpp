@@ -13,7 +13,8 @@ std::filesystem::path& Root() {
     static std::filesystem::path root = MOBRUSH_SOURCE_ASSETS;
     return root;
 }
-constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ""};
+// Text first (configuration, settings), then the binary assets found by path.
+constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ""};
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) { Root() = root; }
