@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/AllocationCount.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Eng {
@@ -53,6 +54,15 @@ private:
     }
     Lines& lines_;
     std::string tag_;
+};
+
+// Counts the trigger calls it receives (without allocating).
+class CallCounter : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { ++calls; }
+    void OnTriggerStay(Collider&) override { ++calls; }
+    void OnTriggerExit(Collider&) override { ++calls; }
+    long calls = 0;
 };
 
 // Pushes its body by a fixed force in every fixed step.
@@ -330,6 +340,64 @@ TEST_F(PhysicsComponents, CollisionCallsCarryTheOtherSideAndTheNormal) {
     Step();
     EXPECT_EQ(lines[lines.size() - 2], "a unhit b");
     EXPECT_EQ(lines.back(), "b unhit a");
+}
+
+// Two crowds under moving roots, hit triggers meeting the other crowd, a gate across: once
+// the buffers have grown, a step (syncing, solving, writing back, calling) allocates nothing.
+TEST_F(PhysicsComponents, SteadyStepsThroughComponentsAllocateNothing) {
+    PhysicsSettings::IgnoreLayerCollision(8, 8);
+    PhysicsSettings::IgnoreLayerCollision(9, 9);
+    PhysicsSettings::IgnoreLayerCollision(8, 0);
+    PhysicsSettings::IgnoreLayerCollision(9, 0);
+    Gate("gate", {0, 0, 3}, {10, 1, 0.2f}).AddComponent<Listener>(lines, "gate");
+    std::vector<Rigidbody*> bodies;
+    std::vector<CallCounter*> counters;
+    auto calls = [&] {
+        long n = 0;
+        for (CallCounter* c : counters) n += c->calls;
+        return n;
+    };
+    GameObject* roots[2];
+    for (int c = 0; c < 2; ++c) {
+        roots[c] = &GameObject::Create(c ? "bot" : "player");
+        roots[c]->transform().SetPosition({c ? 1.5f : -1.5f, 0, 0});
+        for (int i = 0; i < 60; ++i) {
+            GameObject& u = roots[c]->CreateChild("u");
+            u.transform().SetLocalPosition({0.3f * (i % 6), 0, 0.3f * (i / 6)});
+            auto& rb = u.AddComponent<Rigidbody>();
+            rb.SetDrag(2.0f);
+            u.AddComponent<SphereCollider>().SetRadius(0.2f);
+            GameObject& hit = u.CreateChild("hit");
+            hit.SetLayer(8 + c);
+            auto& sensor = hit.AddComponent<SphereCollider>();
+            sensor.SetRadius(0.25f);
+            sensor.SetIsTrigger(true);
+            counters.push_back(&hit.AddComponent<CallCounter>());
+            bodies.push_back(&rb);
+        }
+    }
+    Step();
+    PhysicsSystem& system = PhysicsSystem::ForCurrentEngine();
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                Vec3 p = roots[c]->transform().localPosition();
+                roots[c]->transform().SetLocalPosition({p.x + (c ? -0.01f : 0.01f), 0, p.z + 0.02f});
+            }
+            for (Rigidbody* rb : bodies) {
+                Vec3 to = rb->transform().parent()->position() - rb->position();
+                rb->AddForce(to * 20.0f);
+            }
+            system.Step(0.02f);
+        }
+    };
+    step(250);
+    long before = calls();
+    Physics::Testing::StartCountingAllocations();
+    step(20);
+    long allocations = Physics::Testing::StopCountingAllocations();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(calls(), before);  // the crowds were meeting meanwhile
 }
 
 struct ShapeCase {

@@ -1,6 +1,7 @@
 // Tests of the plane physics world on its own: handles, integration, contacts, trigger and
 // contact events, layers, the broad phase and determinism.
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/AllocationCount.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace Eng::Physics::Testing {
+void StartCountingAllocations() {
+    gAllocations = 0;
+    gCountAllocations = true;
+}
+long StopCountingAllocations() {
+    gCountAllocations = false;
+    return gAllocations.load();
+}
+}  // namespace Eng::Physics::Testing
 
 namespace Eng::Physics {
 namespace {
@@ -509,6 +521,35 @@ TEST(PhysicsWorld, ContactEventsFollowTouching) {
     (void)sb;
 }
 
+// Pairs report contacts when either shape asks; silenced pairs still push.
+TEST(PhysicsWorld, ContactEventsFollowTheShapesThatAskForThem) {
+    World w;
+    struct Case {
+        bool a;
+        bool b;
+        bool reported;
+    };
+    for (Case c : {Case{true, true, true}, Case{true, false, true}, Case{false, false, false}}) {
+        BodyId ba = Dynamic(w, {-0.1f, 10.0f * c.a + c.b});
+        BodyId bb = Dynamic(w, {0.1f, 10.0f * c.a + c.b});
+        ShapeId sa = Circle(w, ba, 0.2f);
+        ShapeId sb = Circle(w, bb, 0.2f);
+        w.SetContactEvents(sa, c.a);
+        w.SetContactEvents(sb, c.b);
+        w.Step(kDt);
+        size_t events = 0;
+        for (const ContactEvent& e : w.contactEvents()) {
+            events += (e.shapeA == sa || e.shapeA == sb) && e.phase == EventPhase::Enter;
+        }
+        EXPECT_EQ(events, c.reported ? 1u : 0u) << c.a << c.b;
+        for (int i = 0; i < 30; ++i) w.Step(kDt);
+        EXPECT_GT(w.GetPosition(bb).x - w.GetPosition(ba).x, 0.39f);
+        w.DestroyBody(ba);
+        w.DestroyBody(bb);
+        w.Step(kDt);
+    }
+}
+
 // --- Broad phase --------------------------------------------------------------------------
 
 // Mixed sizes (tiny, cell-sized, huge), a far-away outlier and rotated boxes: the pairs found
@@ -616,11 +657,9 @@ TEST(PhysicsWorld, SameInputsGiveIdenticalResults) {
 TEST(PhysicsWorld, SteadyStepsAllocateNothing) {
     Crowds c(5);
     for (int step = 0; step < 300; ++step) c.Step(step);  // buffers reach their size
-    gAllocations = 0;
-    gCountAllocations = true;
+    Testing::StartCountingAllocations();
     for (int step = 300; step < 320; ++step) c.Step(step);
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(Testing::StopCountingAllocations(), 0);
 }
 
 }  // namespace
