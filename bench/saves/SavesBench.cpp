@@ -1,5 +1,4 @@
-// Benchmark of save packing: the cost a save puts on the worker thread, and what reading one
-// costs at start-up.
+// Benchmark of save packing (the worker thread's cost) and unpacking (the start-up's cost).
 //
 // Documents: "small" is the game's save (header and three records); "large" has a wallet of
 // 2,000 accounts. Baseline: nlohmann::json::to_bson / from_bson over the same documents (it

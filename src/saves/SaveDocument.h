@@ -1,5 +1,4 @@
-// The save document: an ordered JSON object, the date-time form it carries, and the
-// serializer rules every record shares.
+// The save document type, its date-time form and the serializer rules every record shares.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The save module in a container: its start-up steps, saving from services, conflicts on disk,
-// the debug switch and a write stopped at every step of its commit.
+// The save module in a container: start-up, saving services, the debug switch, crash safety.
 #include "src/saves/SavesInstaller.h"
 
 #include <gtest/gtest.h>
