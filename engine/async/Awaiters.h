@@ -10,6 +10,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Object.h"
 
 namespace Eng {
 
@@ -61,6 +62,22 @@ private:
 };
 inline OperationAwaiter operator co_await(AsyncOperationPtr operation) {
     return OperationAwaiter(std::move(operation));
+}
+
+// For coroutines that belong to an engine object (a component's member coroutine): awaits
+// `task`, then, if `owner` died meanwhile, ends the awaiting coroutine as canceled instead
+// of letting it continue into the dead object. NOTE: the awaiting coroutine's catch blocks
+// and destructors still run; they must not touch the owner either.
+template <typename T>
+Task<T> Guarded(Ref<Object> owner, Task<T> task) {
+    if constexpr (std::is_void_v<T>) {
+        co_await std::move(task);
+        if (!owner.IsAlive()) throw OperationCanceled("The owner of the wait was destroyed.");
+    } else {
+        T result = co_await std::move(task);
+        if (!owner.IsAlive()) throw OperationCanceled("The owner of the wait was destroyed.");
+        co_return result;
+    }
 }
 
 // Runs `work` on the worker pool. NOTE: like any task it resumes its awaiter where it

@@ -306,10 +306,14 @@ public:
         return state->TryAddContinuation(waiter);
     }
     decltype(auto) await_resume() {
-        if constexpr (TakeResult) {
-            return state_->TakeValue();
-        } else if constexpr (std::is_void_v<T>) {
+        if constexpr (std::is_void_v<T>) {
             state_->Value();
+        } else if constexpr (TakeResult && !std::is_copy_constructible_v<T>) {
+            return state_->TakeValue();
+        } else if constexpr (TakeResult) {
+            // Moved only when no other handle (nor a completion source) can still read it.
+            if (state_.use_count() == 1) return state_->TakeValue();
+            return T(state_->Value());
         } else {
             return T(state_->Value());
         }
@@ -347,8 +351,9 @@ private:
 //   last handle goes away.
 // - A Task is a shared handle: copies refer to the same task, several coroutines may await
 //   it. Dropping every handle does not stop the coroutine.
-// - Awaiting an rvalue task (co_await MakeThing() or std::move(task)) moves the result out;
-//   awaiting an lvalue copies it.
+// - Awaiting an lvalue task copies its result. Awaiting an rvalue (co_await MakeThing())
+//   moves the result out when that handle is the last one, else copies it; a move-only
+//   result is always moved out, so such a task must be awaited once.
 // - If the coroutine that drives a task is freed without finishing (what it awaited can
 //   never complete), the task never completes either and its waiters are freed unresumed.
 // Thread-safe: a task may be completed on one thread while awaited on another.
@@ -386,7 +391,11 @@ public:
     }
 
     auto operator co_await() const& { return Detail::TaskAwaiter<T, false>(Checked()); }
-    auto operator co_await() && { return Detail::TaskAwaiter<T, true>(Checked()); }
+    // The awaiter takes this handle's reference, so that it can tell whether it is the last.
+    auto operator co_await() && {
+        Checked();
+        return Detail::TaskAwaiter<T, true>(std::move(state_));
+    }
 
     // An awaitable that waits for the task to end in any state, without rethrowing.
     Detail::TaskCompletionAwaiter Completion() const {

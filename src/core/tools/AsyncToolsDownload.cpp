@@ -1,5 +1,6 @@
 // Downloads on the worker pool, over libcurl.
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -31,11 +32,32 @@ void Check(CURLcode code, const char* what) {
         throw std::runtime_error(std::string(what) + ": " + curl_easy_strerror(code));
 }
 
+std::atomic<int> gTransfers{0};
+
+// The library's global state (its TLS back end's included) is released at exit, unless a
+// transfer is still running on a worker then: that one must not lose the library under it.
+void ReleaseLibrary() {
+    if (gTransfers.load() == 0) curl_global_cleanup();
+}
+
+// NOTE: done on the caller's thread (normally the main thread): the TLS library keeps some
+// per-thread state of the thread that initialises it, and worker threads live until exit.
+void InitializeLibrary() {
+    static std::once_flag initialized;
+    std::call_once(initialized, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) std::atexit(&ReleaseLibrary);
+    });
+}
+
+struct TransferCount {
+    TransferCount() { ++gTransfers; }
+    ~TransferCount() { --gTransfers; }
+};
+
 // One blocking transfer, run on a worker. Cancellation wakes the transfer's poll at once.
 std::vector<std::uint8_t> Transfer(const std::string& address,
                                    const Eng::CancellationToken& cancellation) {
-    static std::once_flag initialized;
-    std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const TransferCount counted;
     cancellation.ThrowIfCancellationRequested();
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -96,6 +118,7 @@ std::vector<std::uint8_t> Transfer(const std::string& address,
 Eng::Task<std::vector<std::uint8_t>> Download(std::string address,
                                               Eng::CancellationToken cancellation) {
     Eng::SynchronizationContext* caller = Eng::SynchronizationContext::Current();
+    InitializeLibrary();
     co_await AsyncTools::ToThreadPool();
     std::vector<std::uint8_t> bytes;
     std::exception_ptr error;

@@ -259,6 +259,31 @@ TEST_F(AwaitersTest, RestartedEngineGetsAFreshRuntime) {
     (void)first;
 }
 
+class Waiting : public Component {
+public:
+    int resumed = 0;
+    // A member coroutine: `this` must not be used once the component is gone.
+    Task<> WaitThenCount(double seconds) {
+        co_await Guarded(Ref<Object>(*this), Delay(seconds));
+        ++resumed;
+    }
+};
+
+TEST_F(AwaitersTest, GuardedWaitDoesNotResumeIntoADestroyedOwner) {
+    GameObject& object = GameObject::Create("owner");
+    auto& kept = object.AddComponent<Waiting>();
+    auto keptTask = kept.WaitThenCount(0.5);
+    GameObject& doomed = GameObject::Create("doomed");
+    auto task = doomed.AddComponent<Waiting>().WaitThenCount(0.5);
+    harness.RunFrames(5);
+    DestroyImmediate(doomed);
+    harness.RunFrames(60);
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_TRUE(keptTask.IsCompletedSuccessfully());
+    EXPECT_EQ(kept.resumed, 1);
+    EXPECT_EQ(ExceptionLines(), 0u);
+}
+
 struct ExitCase {
     std::vector<std::string> arguments;
     int exitCode;

@@ -222,6 +222,39 @@ TEST_F(TaskTest, MoveOnlyResultsMoveOutOfTemporaryTasks) {
     EXPECT_EQ(task.Result(), 7);
 }
 
+Task<std::size_t> SizeOf(Task<std::vector<int>> shared) {
+    // An rvalue copy of a shared handle: the others must still find the value.
+    auto copy = shared;
+    auto values = co_await std::move(copy);
+    co_return values.size();
+}
+
+TEST_F(TaskTest, AwaitingATemporaryCopyOfASharedTaskLeavesTheValueForOthers) {
+    TaskCompletionSource<std::vector<int>> source;
+    auto shared = source.GetTask();
+    auto first = SizeOf(shared);
+    auto second = SizeOf(shared);
+    source.SetResult(std::vector<int>{1, 2, 3});
+    EXPECT_EQ(first.Result(), 3u);
+    EXPECT_EQ(second.Result(), 3u);
+    EXPECT_EQ(shared.Result().size(), 3u);
+}
+
+struct CopyCounter {
+    int copies = 0;
+    CopyCounter() = default;
+    CopyCounter(const CopyCounter& other) : copies(other.copies + 1) {}
+    CopyCounter(CopyCounter&&) = default;
+};
+
+TEST_F(TaskTest, TheLastHandlesResultIsMovedNotCopied) {
+    auto task = []() -> Task<int> {
+        auto value = co_await []() -> Task<CopyCounter> { co_return CopyCounter{}; }();
+        co_return value.copies;
+    }();
+    EXPECT_EQ(task.Result(), 0);
+}
+
 TEST_F(TaskTest, PendingTaskResumesOnTheThreadThatCompletesIt) {
     TaskCompletionSource<int> source;
     std::thread::id resumedOn;
