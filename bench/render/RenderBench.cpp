@@ -186,7 +186,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto n : kSizes) {
-        const std::string suffix = "/" + std::to_string(n) + "/real_time";
+        // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "/" + std::to_string(n).
+        std::string suffix = "/";
+        suffix += std::to_string(n);
+        suffix += "/real_time";
         const auto inst = reporter.times.find("Frame" + suffix);
         const auto base = reporter.times.find("PerObject" + suffix);
         if (inst != reporter.times.end() && base != reporter.times.end() && inst->second > 0) {
