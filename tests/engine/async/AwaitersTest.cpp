@@ -186,7 +186,7 @@ TEST_F(AwaitersTest, DelayAwaitedOnAWorkerResumesOnAWorker) {
     }(onWorker);
     ASSERT_TRUE(RunUntilReal([&] { return task.IsCompleted(); }));
     EXPECT_TRUE(onWorker);
-    EXPECT_GE(Time::realtimeSinceStartup(), 0.5);
+    EXPECT_GE(Time::realtimeSinceStartup(), 0.5 - 1e-6);  // summed frame lengths
 }
 
 TEST_F(AwaitersTest, AwaitingASceneLoadResumesAfterItIsDone) {

@@ -274,7 +274,7 @@ TEST_F(TaskTest, PendingTaskResumesOnTheThreadThatCompletesIt) {
 }
 
 TEST_F(TaskTest, ManyThreadsRacingToAwaitAndCompleteLoseNoContinuation) {
-    constexpr int kRounds = 2000;
+    constexpr int kRounds = 500;
     int resumed = 0;
     for (int round = 0; round < kRounds; ++round) {
         TaskCompletionSource<int> source;

@@ -144,7 +144,7 @@ TEST_F(AsyncToolsTest, WithoutAContextZeroSecondsIsImmediateAndADelayEndsOnAWork
     ASSERT_TRUE(RunUntilReal([&] { return task.IsCompleted(); }));
     EXPECT_EQ(stage, 1);
     EXPECT_TRUE(delayedOnWorker);
-    EXPECT_GE(Time::realtimeSinceStartup(), 0.25);
+    EXPECT_GE(Time::realtimeSinceStartup(), 0.25 - 1e-6);  // summed frame lengths
 }
 
 TEST_F(AsyncToolsTest, OperationAwaiterChecksFromTheNextFrame) {
