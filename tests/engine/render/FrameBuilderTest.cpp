@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/EngineHarness.h"
@@ -188,6 +189,43 @@ TEST_F(FrameBuilderTest, CanvasGroupAlphaFadesImagesAndTexts) {
     EXPECT_FLOAT_EQ(frame.overlay[1].vertices[0].color.a, 0.5f);
     EXPECT_FLOAT_EQ(frame.overlay[1].vertices[6].color.a, 0.5f);
     EXPECT_FLOAT_EQ(frame.overlay[1].vertices[6].color.g, 1.0f);
+}
+
+TEST_F(FrameBuilderTest, SpritesComeFromPngResourcesAndMissingOnesDrawPlain) {
+    Screen::Set(1080, 1920, 160.0f);
+    Testing::TempDir assets;
+    const auto previousRoot = Resources::root();
+    Resources::SetRoot(assets.path());
+    std::filesystem::create_directories(assets.path() / "Ui");
+    Bitmap(8, 4, Color::Red()).SavePng(assets.path() / "Ui" / "bar.png");
+
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Canvas>().UpdateLayout();
+    RectTransform& a = Testing::MakeUiRect(canvasObject, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto sprite = std::make_shared<Sprite>(*Sprite::FromResource("Ui/bar"));
+    sprite->region = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half
+    a.gameObject().AddComponent<Image>().SetSprite(sprite);
+    RectTransform& b = Testing::MakeUiRect(canvasObject, "Missing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto missing = std::make_shared<Sprite>();
+    missing->path = "Ui/none";
+    b.gameObject().AddComponent<Image>().SetSprite(missing);
+
+    RenderFrame frame = Build();
+    Build();
+    Resources::SetRoot(previousRoot);
+    ASSERT_EQ(frame.overlay.size(), 2u);
+    ASSERT_TRUE(frame.overlay[0].texture);
+    EXPECT_EQ(frame.overlay[0].texture->width(), 8);
+    float minU = 1, maxU = 0;
+    for (const auto& v : frame.overlay[0].vertices) {
+        minU = std::min(minU, v.uv.x);
+        maxU = std::max(maxU, v.uv.x);
+    }
+    EXPECT_FLOAT_EQ(minU, 0.5f);
+    EXPECT_FLOAT_EQ(maxU, 1.0f);
+    EXPECT_FALSE(frame.overlay[1].texture);  // plain rectangle
+    EXPECT_EQ(harness.capture().Count("Sprite not found: Ui/none"), 1u);  // once, not per frame
 }
 
 }  // namespace
