@@ -78,7 +78,7 @@ struct WorldSettings {
     // Side of the finest broad-phase cell; coarser grids have 4, 16, ... times it. Each shape
     // goes into the finest grid whose cell holds its bounds, moves of the step included, so
     // the finest cell should hold the common small shapes (a unit and its hit sensor).
-    float cellSize = 0.6f;
+    float cellSize = 0.7f;
     int velocityIterations = 6;
     int positionIterations = 2;
     // Overlap left alone by the position correction, so that resting contacts stay touching.

@@ -371,17 +371,17 @@ void World::Collide() {
             s.hasPrevious = false;
             continue;
         }
-        Proxy& p = broadPhase_.Add();
-        p.geom = Geometry(i);
-        Bounds box = Detail::ShapeBounds(p.geom);
+        auto [p, place] = broadPhase_.Add();
+        place.geom = Geometry(i);
+        Bounds box = Detail::ShapeBounds(place.geom);
         if (s.hasPrevious) {
-            p.moved = p.geom.center - s.previousCenter;
-            box.min = glm::min(box.min, box.min - p.moved);
-            box.max = glm::max(box.max, box.max - p.moved);
+            place.moved = place.geom.center - s.previousCenter;
+            box.min = glm::min(box.min, box.min - place.moved);
+            box.max = glm::max(box.max, box.max - place.moved);
         } else {
-            p.moved = PlaneVec{0.0f, 0.0f};
+            place.moved = PlaneVec{0.0f, 0.0f};
         }
-        s.previousCenter = p.geom.center;
+        s.previousCenter = place.geom.center;
         s.hasPrevious = true;
         const BodyType type = sims_[s.body].type;
         p.box = box;
@@ -406,7 +406,8 @@ void World::Collide() {
     contactEvents_.clear();
     contactExits_.clear();
     previousMatched_.assign(previousPairs_.size(), 0);
-    broadPhase_.FindPairs([this](const Proxy& a, const Proxy& b) { NarrowPhase(a, b); });
+    broadPhase_.FindPairs([this](const Proxy& a, const Detail::Placement& pa, const Proxy& b,
+                                 const Detail::Placement& pb) { NarrowPhase(a, pa, b, pb); });
     EndUnmatched();
 
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
@@ -430,11 +431,14 @@ uint32_t World::FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA,
 
 // Decides what the pair is this step (touching, crossed, a contact to solve, or nothing),
 // continues last step's record of it and notes its events.
-void World::NarrowPhase(const Proxy& pa, const Proxy& pb) {
+void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const Proxy& pb,
+                        const Detail::Placement& placeB) {
     const bool swap = pa.shape > pb.shape;
     const Proxy& a = swap ? pb : pa;
     const Proxy& b = swap ? pa : pb;
-    Manifold m = Detail::Collide(a.geom, b.geom);
+    const Detail::Placement& ga = swap ? placeB : placeA;
+    const Detail::Placement& gb = swap ? placeA : placeB;
+    Manifold m = Detail::Collide(ga.geom, gb.geom);
 
     const bool trigger = ((a.flags | b.flags) & Detail::kProxyTrigger) != 0;
     uint8_t flags = trigger ? kPairTrigger : 0;
@@ -444,9 +448,9 @@ void World::NarrowPhase(const Proxy& pa, const Proxy& pb) {
             flags |= kPairTouching;
         } else {
             // Apart now; did either move through the other since the last step?
-            PlaneVec rel1 = b.geom.center - a.geom.center;
-            PlaneVec rel0 = rel1 - (b.moved - a.moved);
-            if (rel0 == rel1 || !Detail::SweptOverlap(a.geom, b.geom, rel0, rel1)) return;
+            PlaneVec rel1 = gb.geom.center - ga.geom.center;
+            PlaneVec rel0 = rel1 - (gb.moved - ga.moved);
+            if (rel0 == rel1 || !Detail::SweptOverlap(ga.geom, gb.geom, rel0, rel1)) return;
             crossed = true;
             flags |= kPairEnded;
         }
@@ -589,18 +593,24 @@ void World::IntegrateVelocities(float dt) {
 }
 
 void World::SolveVelocities(float dt) {
+    // The iterations jump between bodies in contact order: a packed copy of the velocities
+    // keeps those jumps inside the cache.
+    const size_t n = sims_.size();
+    packed_.resize(n);
+    for (size_t i = 0; i < n; ++i) packed_[i] = sims_[i].velocity;
+    PlaneVec* v = packed_.data();
     const float invDt = 1.0f / dt;
     for (const SolverContact& c : contacts_) {
         if (c.impulse == 0.0f) continue;
         PlaneVec p = c.normal * c.impulse;
-        sims_[c.bodyA].velocity -= p * c.invMassA;
-        sims_[c.bodyB].velocity += p * c.invMassB;
+        v[c.bodyA] -= p * c.invMassA;
+        v[c.bodyB] += p * c.invMassB;
     }
     for (int it = 0; it < settings_.velocityIterations; ++it) {
         for (SolverContact& c : contacts_) {
-            BodySim& a = sims_[c.bodyA];
-            BodySim& b = sims_[c.bodyB];
-            float vn = Detail::Dot(b.velocity - a.velocity, c.normal);
+            PlaneVec& va = v[c.bodyA];
+            PlaneVec& vb = v[c.bodyB];
+            float vn = Detail::Dot(vb - va, c.normal);
             // Apart by sep, the pair may still close by sep this step; overlapping, it must
             // not close further (no bounce). The position pass removes the overlap.
             float lambda = -c.effectiveMass * (vn + std::max(c.separation, 0.0f) * invDt);
@@ -608,10 +618,11 @@ void World::SolveVelocities(float dt) {
             lambda = total - c.impulse;
             c.impulse = total;
             PlaneVec p = c.normal * lambda;
-            a.velocity -= p * c.invMassA;
-            b.velocity += p * c.invMassB;
+            va -= p * c.invMassA;
+            vb += p * c.invMassB;
         }
     }
+    for (size_t i = 0; i < n; ++i) sims_[i].velocity = packed_[i];
 }
 
 void World::IntegratePositions(float dt) {
@@ -632,18 +643,27 @@ void World::SolvePositions() {
     const float slop = settings_.linearSlop;
     const float beta = settings_.baumgarte;
     const float maxCorrection = settings_.maxCorrection;
+    // Packed moves since collision detection, for the same reason as the velocities.
+    const size_t n = sims_.size();
+    packed_.resize(n);
+    for (size_t i = 0; i < n; ++i) packed_[i] = sims_[i].position - sims_[i].start;
+    PlaneVec* d = packed_.data();
     for (int it = 0; it < settings_.positionIterations; ++it) {
         for (const SolverContact& c : contacts_) {
-            BodySim& a = sims_[c.bodyA];
-            BodySim& b = sims_[c.bodyB];
-            PlaneVec moved = (b.position - b.start) - (a.position - a.start);
-            float sep = c.separation + Detail::Dot(moved, c.normal);
+            PlaneVec& da = d[c.bodyA];
+            PlaneVec& db = d[c.bodyB];
+            float sep = c.separation + Detail::Dot(db - da, c.normal);
             float correction = std::clamp(beta * (sep + slop), -maxCorrection, 0.0f);
             if (correction == 0.0f) continue;
             PlaneVec p = c.normal * (-c.effectiveMass * correction);
-            a.position -= p * c.invMassA;
-            b.position += p * c.invMassB;
+            da -= p * c.invMassA;
+            db += p * c.invMassB;
         }
+    }
+    // Only bodies that were corrected take the result; the others keep their exact positions.
+    for (size_t i = 0; i < n; ++i) {
+        BodySim& s = sims_[i];
+        if (s.invMass > 0.0f && packed_[i] != s.position - s.start) s.position = s.start + packed_[i];
     }
 }
 

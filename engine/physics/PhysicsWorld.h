@@ -222,7 +222,8 @@ private:
     Detail::ShapeGeom Geometry(uint32_t shape) const;
 
     void Collide();
-    void NarrowPhase(const Detail::Proxy& a, const Detail::Proxy& b);
+    void NarrowPhase(const Detail::Proxy& a, const Detail::Placement& placeA, const Detail::Proxy& b,
+                     const Detail::Placement& placeB);
     uint32_t FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA, uint32_t genB) const;
     void EndUnmatched();
     void IntegrateVelocities(float dt);
@@ -253,6 +254,7 @@ private:
     std::vector<uint32_t> runStart_;
     std::vector<uint32_t> runCount_;
     std::vector<SolverContact> contacts_;
+    std::vector<PlaneVec> packed_;  // by body: velocities, then moves, while solving
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> triggerStays_;
     std::vector<TriggerEvent> triggerExits_;

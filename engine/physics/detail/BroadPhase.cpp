@@ -15,6 +15,7 @@ void BroadPhase::Begin(float cellSize) {
         cell *= 4.0f;
     }
     input_.clear();
+    inputPlacement_.clear();
 }
 
 void BroadPhase::Build() {
@@ -85,11 +86,15 @@ void BroadPhase::Build() {
     }
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(gridded);
+    sortedPlacement_.resize(gridded);
     // bucketStart_[b] serves as the write cursor of bucket b and ends at the start of b + 1;
     // shifting afterwards restores the starts.
-    for (const Proxy& p : input_) {
+    for (uint32_t i = 0; i < input_.size(); ++i) {
+        const Proxy& p = input_[i];
         if (p.level == kOversize) continue;
-        sorted_[bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY)]++] = p;
+        uint32_t at = bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY)]++;
+        sorted_[at] = p;
+        sortedPlacement_[at] = inputPlacement_[i];
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;

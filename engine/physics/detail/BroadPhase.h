@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/Geometry.h"
@@ -11,8 +12,7 @@
 namespace Eng::Physics::Detail {
 
 // What the broad phase knows of a shape for one step: its swept bounds and what it needs to
-// reject a pair without touching the shape itself, then (for the narrow phase, which reads it
-// from here in grid order rather than from the shape tables) its placement.
+// reject a pair without touching the shape itself.
 struct Proxy {
     int32_t cellX = 0;
     int32_t cellY = 0;
@@ -25,6 +25,11 @@ struct Proxy {
     uint32_t shape = 0;
     uint32_t generation = 0;
     Bounds box;
+};
+
+// The placement of a shape for the narrow phase, kept beside its proxy (in grid order too) but
+// apart from it, so that scanning cells reads only what rejects pairs.
+struct Placement {
     ShapeGeom geom;
     PlaneVec moved{0.0f, 0.0f};  // centre now minus centre at the last step
 };
@@ -52,12 +57,16 @@ public:
 
     // Starts a step. Buffers keep their capacity, so a steady workload allocates nothing.
     void Begin(float cellSize);
-    // A new proxy for the caller to fill in; valid until the next Add or Build.
-    Proxy& Add() { return input_.emplace_back(); }
+    // A new proxy and its placement for the caller to fill in; valid until the next Add or
+    // Build.
+    std::pair<Proxy&, Placement&> Add() {
+        return {input_.emplace_back(), inputPlacement_.emplace_back()};
+    }
     // Sorts the proxies into the grids; call once after the last Add.
     void Build();
 
-    // Calls onPair(a, b) once for every pair of proxies whose bounds overlap and that pass
+    // Calls onPair(a, placementA, b, placementB) once for every pair of proxies whose bounds
+    // overlap and that pass
     // the cheap filters (different bodies, layers that meet, something that moves and a
     // reason to look: a trigger, or a dynamic body). Order is fixed for fixed input.
     template <class F>
@@ -98,14 +107,14 @@ private:
     }
 
     template <class F>
-    void ScanCell(const Proxy& a, int layer, int level, int32_t x, int32_t y, uint32_t from,
-                  F& onPair) const {
+    void ScanCell(const Proxy& a, const Placement& place, int layer, int level, int32_t x,
+                  int32_t y, uint32_t from, F& onPair) const {
         uint32_t bucket = Bucket(layer, level, x, y);
         for (uint32_t j = std::max(from, bucketStart_[bucket]), e = bucketStart_[bucket + 1];
              j < e; ++j) {
             const Proxy& b = sorted_[j];
             if (b.cellX != x || b.cellY != y || b.level != level || b.layer != layer) continue;
-            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, place, b, sortedPlacement_[j]);
         }
     }
 
@@ -119,7 +128,9 @@ private:
     uint32_t levelsUsed_ = 0;          // bit k: level k holds proxies
     uint32_t bucketMask_ = 0;
     std::vector<Proxy> input_;
+    std::vector<Placement> inputPlacement_;
     std::vector<Proxy> sorted_;  // proxies grouped by bucket
+    std::vector<Placement> sortedPlacement_;
     std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> oversize_;  // wider than the coarsest cell: indices into input_
 };
@@ -132,6 +143,7 @@ void BroadPhase::FindPairs(F&& onPair) const {
     const uint32_t count = static_cast<uint32_t>(sorted_.size());
     for (uint32_t i = 0; i < count; ++i) {
         const Proxy& a = sorted_[i];
+        const Placement& place = sortedPlacement_[i];
         const int level = a.level;
         // Own level. Within the own layer: the own cell, then four of the eight neighbours, so
         // every pair of cells is visited from one side only. Towards a higher layer: all nine
@@ -139,12 +151,12 @@ void BroadPhase::FindPairs(F&& onPair) const {
         for (uint32_t layers = a.mask & layersAt_[level] & ~((2u << a.layer) - 1u); layers;
              layers &= layers - 1) {
             int other = __builtin_ctz(layers);
-            for (const auto& n : kAll) ScanCell(a, other, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
+            for (const auto& n : kAll) ScanCell(a, place, other, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
         }
         if (a.mask & (1u << a.layer)) {
-            ScanCell(a, a.layer, level, a.cellX, a.cellY, i + 1, onPair);
+            ScanCell(a, place, a.layer, level, a.cellX, a.cellY, i + 1, onPair);
             for (const auto& n : kHalf) {
-                ScanCell(a, a.layer, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
+                ScanCell(a, place, a.layer, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
             }
         }
         // Coarser levels, of every layer it meets, from this shape's side only.
@@ -161,7 +173,9 @@ void BroadPhase::FindPairs(F&& onPair) const {
             for (; layers; layers &= layers - 1) {
                 int other = __builtin_ctz(layers);
                 for (int32_t y = y0; y <= y1; ++y) {
-                    for (int32_t x = x0; x <= x1; ++x) ScanCell(a, other, ml, x, y, 0, onPair);
+                    for (int32_t x = x0; x <= x1; ++x) {
+                        ScanCell(a, place, other, ml, x, y, 0, onPair);
+                    }
                 }
             }
         }
@@ -170,12 +184,16 @@ void BroadPhase::FindPairs(F&& onPair) const {
     // Shapes too wide for any grid (rare): against everything.
     for (size_t i = 0; i < oversize_.size(); ++i) {
         const Proxy& a = input_[oversize_[i]];
-        for (const Proxy& b : sorted_) {
-            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+        const Placement& place = inputPlacement_[oversize_[i]];
+        for (uint32_t j = 0; j < count; ++j) {
+            const Proxy& b = sorted_[j];
+            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, place, b, sortedPlacement_[j]);
         }
         for (size_t j = i + 1; j < oversize_.size(); ++j) {
             const Proxy& b = input_[oversize_[j]];
-            if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, b);
+            if (Accept(a, b) && Overlap(a.box, b.box)) {
+                onPair(a, place, b, inputPlacement_[oversize_[j]]);
+            }
         }
     }
 }
