@@ -20,7 +20,12 @@ void MeshRenderer::OnEnable() {
     Live().push_back(this);
 }
 
-void MeshRenderer::OnDisable() {
+// Also here, so that no entry can outlive its component whatever path destroyed it.
+MeshRenderer::~MeshRenderer() { Unregister(); }
+
+void MeshRenderer::OnDisable() { Unregister(); }
+
+void MeshRenderer::Unregister() {
     auto& live = Live();
     if (liveIndex_ < live.size() && live[liveIndex_] == this) {
         live[liveIndex_] = live.back();

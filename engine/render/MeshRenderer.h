@@ -16,6 +16,7 @@ public:
     MeshRenderer() = default;
     explicit MeshRenderer(MeshPtr mesh, Color color = Color::White())
         : mesh_(std::move(mesh)), color_(color) {}
+    ~MeshRenderer() override;
 
     const MeshPtr& mesh() const { return mesh_; }
     void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
@@ -30,6 +31,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Unregister();
     MeshPtr mesh_;
     Color color_ = Color::White();
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);

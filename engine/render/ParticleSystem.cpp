@@ -11,7 +11,7 @@
 namespace Eng {
 
 namespace {
-// Entries leave in OnDisable, which always comes before a component dies.
+// Entries leave in OnDisable and, to be sure, in the destructor.
 std::vector<ParticleSystem*>& Live() {
     static std::vector<ParticleSystem*> live;
     return live;
@@ -32,7 +32,12 @@ void ParticleSystem::OnEnable() {
     Live().push_back(this);
 }
 
-void ParticleSystem::OnDisable() {
+// Also here, so that no entry can outlive its component whatever path destroyed it.
+ParticleSystem::~ParticleSystem() { Unregister(); }
+
+void ParticleSystem::OnDisable() { Unregister(); }
+
+void ParticleSystem::Unregister() {
     auto& live = Live();
     if (liveIndex_ < live.size() && live[liveIndex_] == this) {
         live[liveIndex_] = live.back();

@@ -85,11 +85,14 @@ public:
     static const std::vector<ParticleSystem*>& live();
 
     void Awake() override;
+    ~ParticleSystem() override;
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
+    void Unregister();
     float RandomRange(float min, float max);
     Vec3 RandomDirection();
     void RunStopAction();
