@@ -22,6 +22,13 @@ uint32_t NextGeneration(uint32_t generation) {
     return generation == 0 ? 1 : generation;
 }
 
+// Grows a buffer ahead of need: a count that wanders a little above its old maximum then
+// finds the room already there, so a steady workload never allocates.
+template <class V>
+void Headroom(V& v, size_t n) {
+    if (v.capacity() < n + n / 4) v.reserve(n + n / 2);
+}
+
 [[noreturn]] void Stale(const char* what) {
     throw std::invalid_argument(std::string("physics: stale or null ") + what + " handle");
 }
@@ -697,7 +704,20 @@ void World::Finish() {
 
     // The next step continues from these records; triggers crossed in passing are marked
     // ended (their exit is reported) and only kept so that every owner's run stays whole.
+    const size_t pairCount = pairs_.size();
     previousPairs_.swap(pairs_);
+    Headroom(pairs_, pairCount);
+    Headroom(previousPairs_, pairCount);
+    Headroom(previousMatched_, pairCount);
+    Headroom(contacts_, contacts_.size());
+    Headroom(packed_, packed_.size());
+    Headroom(pendingContacts_, pendingContacts_.size());
+    Headroom(contactEvents_, contactEvents_.size());
+    Headroom(contactExits_, contactExits_.size());
+    Headroom(triggerEvents_, triggerEvents_.size());
+    Headroom(triggerStays_, triggerStays_.size());
+    Headroom(triggerExits_, triggerExits_.size());
+    broadPhase_.KeepHeadroom();
     runStart_.assign(shapes_.size(), kNone);
     runCount_.assign(shapes_.size(), 0);
     for (uint32_t i = 0; i < previousPairs_.size(); ++i) {

@@ -18,6 +18,22 @@ void BroadPhase::Begin(float cellSize) {
     inputPlacement_.clear();
 }
 
+namespace {
+template <class V>
+void Headroom(V& v) {
+    size_t n = v.size();
+    if (v.capacity() < n + n / 4) v.reserve(n + n / 2);
+}
+}  // namespace
+
+void BroadPhase::KeepHeadroom() {
+    Headroom(input_);
+    Headroom(inputPlacement_);
+    Headroom(sorted_);
+    Headroom(sortedPlacement_);
+    Headroom(oversize_);
+}
+
 void BroadPhase::Build() {
     constexpr uint8_t kOversize = 0xff;
     sorted_.clear();

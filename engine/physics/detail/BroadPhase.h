@@ -73,6 +73,9 @@ public:
     void FindPairs(F&& onPair) const;
 
     size_t proxyCount() const { return input_.size(); }
+    // Grows the buffers ahead of need (see World), so that a count wandering a little above
+    // its old maximum finds room.
+    void KeepHeadroom();
 
 private:
     uint32_t Bucket(int layer, int level, int32_t cx, int32_t cy) const {
