@@ -4,9 +4,9 @@
 namespace Eng {
 
 namespace {
-// Every entry is removed in OnDisable, which the engine always delivers before a component
-// dies, so no entry outlives its renderer. Swap-removal keeps enabling and disabling O(1)
-// for crowds of thousands.
+// Every entry is removed in OnDisable, which the engine delivers before a component dies,
+// and again in the destructor, so no entry outlives its renderer. Swap-removal keeps
+// enabling and disabling O(1) for crowds of thousands.
 std::vector<MeshRenderer*>& Live() {
     static std::vector<MeshRenderer*> live;
     return live;
