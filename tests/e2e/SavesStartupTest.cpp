@@ -1,6 +1,7 @@
 // End to end: the save module in the real start-up, and a save written and read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -40,8 +41,10 @@ TEST_F(SavesStartupTest, StartSequenceReadsAppliesAndUnblocksSaving) {
     EXPECT_FALSE(std::filesystem::exists(File()));
 
     Eng::ProjectContext::Get().Resolve<Vorn::Saves::ISaveScheduler>()->ScheduleSave();
+    // Packing runs on a worker thread, which a loaded machine may hold back for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool written = false;
-    for (int frame = 0; frame < 20000 && !written; ++frame) {
+    while (!written && std::chrono::steady_clock::now() < deadline) {
         harness.RunFrames(1);
         std::this_thread::yield();
         written = std::filesystem::exists(File()) && std::filesystem::exists(Eng::Files::BackupPath(File()));

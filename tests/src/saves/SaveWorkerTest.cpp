@@ -5,12 +5,12 @@
 
 #include <future>
 #include <mutex>
-#include <thread>
 
 #include "engine/async/UncaughtErrors.h"
 #include "engine/core/Files.h"
 #include "src/saves/LocalSaveWorker.h"
 #include "tests/src/saves/SaveTestRecords.h"
+#include "tests/src/saves/SaveTestWaiting.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Vorn::Saves::Testing {
@@ -47,14 +47,7 @@ protected:
         auto document = SavePacker().Unpack(Eng::Files::ReadAll(file_->filename()));
         return document ? (*document)["LevelSave"]["Level"].get<int>() : -1;
     }
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 20000; ++frame) {
-            if (done()) return true;
-            harness_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done) { return RunFramesUntil(harness_, done); }
 
     Eng::Testing::EngineHarness harness_;
     std::shared_ptr<LocalSaveWorker> file_ = std::make_shared<LocalSaveWorker>();

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/core/Preferences.h"
@@ -15,6 +14,7 @@
 #include "src/saves/TryUnblockSavesCommand.h"
 #include "src/saves/WaitAndApplySaveCommand.h"
 #include "tests/src/saves/SaveTestSaveables.h"
+#include "tests/src/saves/SaveTestWaiting.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Vorn::Saves::Testing {
@@ -77,14 +77,7 @@ protected:
     }
 
     // Runs frames until the save on disk holds `level` (packing happens on a worker thread).
-    bool RunUntilSaved(int level) {
-        for (int frame = 0; frame < 20000; ++frame) {
-            if (LevelOnDisk() == level) return true;
-            harness_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return false;
-    }
+    bool RunUntilSaved(int level) { return RunFramesUntil(harness_, [&] { return LevelOnDisk() == level; }); }
 
     std::unique_ptr<Launch> StartLaunch(bool withDebugSwitches = false) {
         auto launch = std::make_unique<Launch>(harness_.engine(), withDebugSwitches);
@@ -312,7 +305,7 @@ TEST_F(SavesModuleTest, WriteThatFailsKeepsTheOldSave) {
     ASSERT_TRUE(RunUntilSaved(5));
     fs::create_directory(Eng::Files::TempPath(File()));
     launch->level().MoveTo(6);
-    ASSERT_TRUE(harness_.RunUntil([&] { return harness_.capture().Contains("Cannot open"); }, 20000));
+    ASSERT_TRUE(RunFramesUntil(harness_, [&] { return harness_.capture().Contains("Cannot open"); }));
     fs::remove(Eng::Files::TempPath(File()));
     auto next = Relaunch(launch);
     EXPECT_EQ(next->level().level(), 5);
