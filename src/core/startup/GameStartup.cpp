@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/di/ProjectContext.h"
+#include "engine/input/InputHooks.h"
+#include "engine/ui/UiInput.h"
 #include "src/core/app/AppContext.h"
 #include "src/core/app/AppRoot.h"
 #include "src/core/startup/ConfigurableRoster.h"
@@ -20,6 +22,9 @@ void StartGame(Eng::Engine& engine, const char* firstScene) {
         AppContext(ModuleRoster()).Install(container);
     });
     Eng::ProjectContext::InstallObjectHook(engine);
+    // Devices first, then the UI's routing of their pointer events, every frame.
+    Eng::Input::AttachInput(engine);
+    Eng::AttachUiPointerRouting(engine);
     engine.scenes().LoadSceneAsync(firstScene, Eng::LoadSceneMode::Single);
 }
 
