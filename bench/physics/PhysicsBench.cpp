@@ -1,10 +1,13 @@
 // Benchmark of the crowd workload on our planar physics and on Box2D 2.4, side by side.
 //
 // Two crowds of circles (radius 0.2, mass 1) are pulled towards their centres with the
-// game's force (100 / sqrt(2 N / pi) per unit of distance); the centres run towards each other
-// so the crowds collide and press. Every unit carries a hit sensor (radius 0.25) that meets
-// only the other crowd's sensors. 50 Hz steps, one thread. Each engine runs the same starting
-// positions; the time of a step includes applying the forces.
+// game's force (100 / sqrt(2 N / pi) per unit of distance), with a linear drag of 2/s; the
+// centres run towards each other at 3 units/s, so the crowds collide and press. Every unit
+// carries a hit sensor (radius 0.25) that meets only the other crowd's sensors. 50 Hz steps,
+// one thread, each engine with its default iterations (Box2D 8 velocity and 3 position, ours
+// 6 and 2), no friction. Both start from the same positions; the time of a step includes
+// applying the forces. Overlap (how deep touching bodies sink into each other at the end) and
+// sensor hits are printed for both, to show that the work done is the same.
 //
 // Columns: our world driven directly; Box2D; our world through the engine's components
 // (Rigidbody, SphereCollider, transforms, trigger calls), timed per engine frame with one
@@ -16,8 +19,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +103,7 @@ struct Result {
     double meanOverlap = 0.0;  // over touching pairs at the end
     double maxOverlap = 0.0;
     long sensorHits = 0;       // sensor pairs that began touching while measured
+    size_t contacts = 0;       // solid contacts in the last step (ours only)
 };
 
 Result Summarise(std::vector<double> ms) {
@@ -198,6 +202,7 @@ Result RunOurs(const Scenario& s, int warmup, int steps) {
     }
     Result r = Summarise(ms);
     r.sensorHits = hits;
+    r.contacts = world.contactCount();
     std::vector<PlaneVec> pos;
     for (BodyId b : bodies) pos.push_back(world.GetPosition(b));
     MeasureOverlap(pos, r);
@@ -444,10 +449,10 @@ int main(int argc, char** argv) {
         } else {
             std::printf(" %10s %10s\n", "-", "-");
         }
-        std::printf("%8s | mean overlap %.4f (max %.3f), sensor hits %ld | Box2D max overlap "
-                    "%.3f, sensor hits %ld\n",
-                    "", ours.meanOverlap, ours.maxOverlap, ours.sensorHits, box.maxOverlap,
-                    box.sensorHits);
+        std::printf("%8s | mean overlap %.4f (max %.3f), sensor hits %ld, contacts %zu | Box2D "
+                    "max overlap %.3f, sensor hits %ld\n",
+                    "", ours.meanOverlap, ours.maxOverlap, ours.sensorHits, ours.contacts,
+                    box.maxOverlap, box.sensorHits);
         std::fflush(stdout);
     }
     if (ratioAt5000 >= 0.0) {

@@ -422,9 +422,10 @@ void World::Collide() {
     }
 }
 
-uint32_t World::FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA,
+uint32_t World::FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
                              uint32_t genB) const {
-    for (uint32_t side : {shapeA, shapeB}) {
+    // Mostly the same side finds the pair again: look there first.
+    for (uint32_t side : {owner, owner == shapeA ? shapeB : shapeA}) {
         if (side >= runStart_.size() || runStart_[side] == kNone) continue;
         for (uint32_t j = runStart_[side], e = j + runCount_[side]; j < e; ++j) {
             const PairRecord& old = previousPairs_[j];
@@ -470,7 +471,7 @@ void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const 
     bool wasTouching = false;
     bool wasReported = false;
     float carried = 0.0f;
-    uint32_t prev = FindPrevious(a.shape, b.shape, a.generation, b.generation);
+    uint32_t prev = FindPrevious(pa.shape, a.shape, b.shape, a.generation, b.generation);
     if (prev != kNone) {
         const PairRecord& old = previousPairs_[prev];
         // A pair that changed kind (a shape became a trigger) ends as what it was.

@@ -224,7 +224,8 @@ private:
     void Collide();
     void NarrowPhase(const Detail::Proxy& a, const Detail::Placement& placeA, const Detail::Proxy& b,
                      const Detail::Placement& placeB);
-    uint32_t FindPrevious(uint32_t shapeA, uint32_t shapeB, uint32_t genA, uint32_t genB) const;
+    uint32_t FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
+                          uint32_t genB) const;
     void EndUnmatched();
     void IntegrateVelocities(float dt);
     void SolveVelocities(float dt);
