@@ -1,7 +1,12 @@
 // The game scene: the objects that live while the game runs.
 #include "content/scenes/Scenes.h"
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
 
@@ -14,6 +19,36 @@ void BuildGameScene(Eng::Scene& scene) {
     scene.CreateRoot("GameSceneChecker").AddComponent<Halvren::Flow::GameSceneChecker>();
     // Opened directly during development, the scene sends the game through the splash first.
     scene.CreateRoot("StartSceneLoader").AddComponent<Vorn::Core::StartSceneLoader>();
+
+    // The world every level area is placed into: sky, ground and light.
+    Eng::GameObject& environment = scene.CreateRoot("Environment");
+    Eng::GameObject& ground = environment.CreateChild("Ground");
+    ground.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(80.0f, 400.0f),
+                                           Eng::Color{0.42f, 0.74f, 0.33f, 1.0f});
+    ground.transform().SetLocalPosition({0.0f, -0.01f, 150.0f});
+    // Both lanes (3.6 wide, centred at x = -2 and x = +2) and the divider between them.
+    Eng::GameObject& track = environment.CreateChild("Track");
+    track.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(7.6f, 160.0f),
+                                          Eng::Color{0.83f, 0.84f, 0.86f, 1.0f});
+    track.transform().SetLocalPosition({0.0f, 0.0f, 70.0f});
+    Eng::GameObject& divider = environment.CreateChild("Divider");
+    divider.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(0.12f, 160.0f),
+                                            Eng::Color::White());
+    divider.transform().SetLocalPosition({0.0f, 0.01f, 70.0f});
+    Eng::GameObject& sun = environment.CreateChild("Directional Light");
+    sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<Eng::Light>();
+
+    // The main camera starts where the home camera looks from: high and behind the player's
+    // lane, down the track. The brain blends it between the virtual cameras of a level.
+    Eng::GameObject& cameraObject = scene.CreateRoot("Main Camera");
+    cameraObject.transform().SetPosition({-2.0f, 9.0f, -9.0f});
+    cameraObject.transform().LookAt({-2.0f, 0.0f, 6.0f});
+    auto& camera = cameraObject.AddComponent<Eng::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(60.0f);
+    camera.SetBackgroundColor({0.53f, 0.81f, 0.98f, 1.0f});
+    cameraObject.AddComponent<Eng::CameraBrain>();
 }
 
 }  // namespace Mobrush::Content

@@ -10,10 +10,15 @@
 #include "src/core/startup/ConfigurableRoster.h"
 #include "src/core/startup/ModuleRoster.h"
 #include "src/core/startup/SaveRecordRoster.h"
+#include "src/core/tools/AsyncTools.h"
+#include "src/core/tools/NextFrameHelper.h"
 
 namespace Vorn::Core {
 
 void StartGame(Eng::Engine& engine, const char* firstScene) {
+    // The main thread's identity and the next-frame queue before anything can post to them.
+    AsyncTools::Initialize();
+    NextFrameHelper::Initialize();
     AppRoot::ResetForNewRun();
     Eng::ProjectContext::Reset();
     Eng::ProjectContext::SetInstaller([](Eng::Container& container) {
