@@ -33,12 +33,17 @@ public:
 //   one created earlier, however the packing jobs finish.
 // - A failure to make the bytes fails the task (nobody awaits it, so the handler of uncaught
 //   errors logs it) and writes nothing; failed file writes are logged by the file workers.
+// - At the engine's shutdown, saves still on their way are written (oldest first, once their
+//   packing is done, waiting at most a few seconds) instead of being lost with the main
+//   thread's queue.
 // The records of `saveData` are read on the worker thread; they must not change any more.
 class SaveWorker : public ISaveWorker {
 public:
     explicit SaveWorker(Eng::Injector& injector);
     SaveWorker(std::shared_ptr<ISaveIoWorker> localWorker, std::shared_ptr<ISaveIoWorker> remoteWorker,
                std::shared_ptr<ISavePacker> packer, std::shared_ptr<ISaveParser> parser);
+
+    ~SaveWorker() override;
 
     Eng::Task<> Write(SaveData saveData) override;
     // The document of the save's model, packed. Thread-safe.
@@ -48,10 +53,16 @@ public:
     static std::uint64_t droppedOutOfOrder();
 
 private:
+    struct PendingSave;
+    struct InFlight;
+    static Eng::Task<> Settle(std::shared_ptr<PendingSave> save);
+    static void Flush(InFlight& inFlight);
+
     std::shared_ptr<ISaveIoWorker> localWorker_;
     std::shared_ptr<ISaveIoWorker> remoteWorker_;
     std::shared_ptr<ISavePacker> packer_;
     std::shared_ptr<ISaveParser> parser_;
+    std::shared_ptr<InFlight> inFlight_;
 };
 
 }  // namespace Vorn::Saves

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "engine/async/UncaughtErrors.h"
 #include "engine/core/Files.h"
@@ -103,6 +104,19 @@ TEST_F(SaveWorkerTest, SaveThatCannotBePackedWritesNothingAndReachesTheUncaughtE
     std::lock_guard lock(mutex);
     EXPECT_NE(uncaught[0].find("cannot pack this one"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file_->filename()));
+}
+
+TEST_F(SaveWorkerTest, SavesOnTheirWayAtShutdownAreWrittenNotLost) {
+    SaveWorker worker(file_, file_, packer_, std::make_shared<SaveParser>());
+    worker.Write(SaveOfLevel(1));
+    worker.Write(SaveOfLevel(2));
+    ASSERT_TRUE(RunUntil([&] { return packer_->holdsFirst(); }));
+    // The first save is still packing when the engine goes; another thread lets it finish.
+    std::thread releaser([packer = packer_] { packer->Release(); });
+    harness_.Shutdown();
+    releaser.join();
+    EXPECT_EQ(LevelOnDisk(), 2);
+    EXPECT_EQ(Eng::Files::ReadAll(file_->filename()), Eng::Files::ReadAll(Eng::Files::BackupPath(file_->filename())));
 }
 
 TEST_F(SaveWorkerTest, GetRawSaveIsThePackedDocument) {
