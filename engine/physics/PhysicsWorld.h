@@ -13,7 +13,7 @@
 
 namespace Eng::Physics {
 
-// Knows nothing of game objects: the engine's components drive it (engine/physics/Physics.h).
+// Knows nothing of game objects: the engine's components drive it (PhysicsSystem.h).
 //
 // A step runs: collision detection at the current positions (with each shape's move since the
 // last step swept against triggers, so a thin trigger cannot be crossed unseen), matching with
