@@ -40,11 +40,12 @@ void InputProvider::Disable() {
 }
 
 void InputProvider::StartDrag(Eng::Vec2 position) {
-    // Listeners get a copy: one of them may end the drag (by disabling input) meanwhile.
+    // Listeners get a copy: one of them may end the drag (by disabling input) meanwhile, and
+    // then there is nothing left to hold.
     const DragInfo start = DragInfo::CreateInitialDrag(position);
     drag_ = start;
     onDragStart_(start);
-    isHolding_ = true;
+    isHolding_ = drag_.has_value();
 }
 
 void InputProvider::StepDrag(Eng::Vec2 position) {

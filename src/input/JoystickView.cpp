@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/tween/TweenShortcuts.h"
 
 namespace Halvren::Input {
 
@@ -19,11 +19,6 @@ Eng::Quat AboutForward(float degrees) {
     return glm::angleAxis(degrees / kDegrees, Eng::kVec3Forward);
 }
 }  // namespace
-
-float EaseOutQuad(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - (1.0f - t) * (1.0f - t);
-}
 
 void JoystickView::Inject(Eng::Injector& injector) { joystick_ = injector.Resolve<Joystick>(); }
 
@@ -50,8 +45,8 @@ void JoystickView::OnDestroy() {
 
 void JoystickView::StickStarted() {
     if (!isVisible_ || !isActiveAndEnabled()) return;
-    Eng::StopRoutine(scaling_);
-    Eng::StopRoutine(fade_);
+    scaling_.Kill();
+    fade_.Kill();
     const Eng::Vec2 position = joystick_->Position();
     const Eng::Vec3 at{position.x, position.y, 0.0f};
     if (auto* marker = originMarker_.Get()) marker->SetPosition(at);
@@ -65,9 +60,12 @@ void JoystickView::StickEnded() {
     if (!isVisible_) return;
     Eng::StopRoutine(follow_);
     follow_ = {};
-    if (!isActiveAndEnabled()) return;
-    if (auto* span = span_.Get()) scaling_ = Eng::StartRoutine(*this, ScaleSpanBack(span->localScale().x));
-    fade_ = Eng::StartRoutine(*this, FadeOut());
+    // Both on the tween library's default curve. The fade targets this view, so it ends
+    // untouched (and never calls back into a dead view) when the view is destroyed; the
+    // scaling targets the span and ends with it.
+    if (auto* span = span_.Get()) scaling_ = Eng::Tweens::ScaleX(*span, 1.0f, kEndDuration);
+    fade_ = Eng::Tweens::Value(1.0f, 0.0f, kEndDuration, [this](float alpha) { SetAlpha(alpha); });
+    fade_.SetTarget(*this);
 }
 
 void JoystickView::UpdateSpan() {
@@ -94,35 +92,12 @@ void JoystickView::SetAlpha(float alpha) {
     }
 }
 
-// NOTE: these routines use `this` freely: they run with this component as host, so they are
-// never resumed after it is destroyed.
+// NOTE: the routine uses `this` freely: it runs with this component as host, so it is never
+// resumed after the component is destroyed.
 Eng::FrameRoutine JoystickView::Follow() {
     for (;;) {
         UpdateSpan();
         co_await Eng::Wait::NextFrame{};
-    }
-}
-
-Eng::FrameRoutine JoystickView::ScaleSpanBack(float from) {
-    for (double elapsed = 0.0;;) {
-        co_await Eng::Wait::NextFrame{};
-        elapsed += Eng::Time::deltaTime();
-        const float t = EaseOutQuad(static_cast<float>(elapsed / kEndDuration));
-        if (auto* span = span_.Get()) {
-            Eng::Vec3 scale = span->localScale();
-            scale.x = from + (1.0f - from) * t;
-            span->SetLocalScale(scale);
-        }
-        if (elapsed >= kEndDuration) co_return;
-    }
-}
-
-Eng::FrameRoutine JoystickView::FadeOut() {
-    for (double elapsed = 0.0;;) {
-        co_await Eng::Wait::NextFrame{};
-        elapsed += Eng::Time::deltaTime();
-        SetAlpha(1.0f - EaseOutQuad(static_cast<float>(elapsed / kEndDuration)));
-        if (elapsed >= kEndDuration) co_return;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/input/Joystick.h"
@@ -19,12 +20,12 @@ namespace Halvren::Input {
 
 // A component on a screen-space canvas (whose world space is screen pixels). It receives the
 // Joystick by injection, so the scene must make the joystick resolvable by its own type.
-// Its routines (the follow routine and the two end animations) run with this component as
-// host: they stop when it is destroyed.
+// While a drag runs, a frame routine hosted by this component keeps the span on the stick; at
+// the end two tweens shrink the span back and fade the images out. A new drag kills them.
 class JoystickView final : public Eng::Component, public Eng::IInjectable {
 public:
     // How long the end animations last, in seconds of game time.
-    static constexpr double kEndDuration = 0.2;
+    static constexpr float kEndDuration = 0.2f;
 
     void Inject(Eng::Injector& injector) override;
 
@@ -51,8 +52,6 @@ private:
     void UpdateSpan();
     void SetAlpha(float alpha);
     Eng::FrameRoutine Follow();
-    Eng::FrameRoutine ScaleSpanBack(float from);
-    Eng::FrameRoutine FadeOut();
 
     std::shared_ptr<Joystick> joystick_;
     float size_ = 0.0f;
@@ -64,13 +63,10 @@ private:
     float spanCoef_ = 4.0f;
 
     Eng::RoutineHandle follow_;
-    Eng::RoutineHandle scaling_;
-    Eng::RoutineHandle fade_;
+    Eng::Tween scaling_;
+    Eng::Tween fade_;
     std::optional<std::uint64_t> startId_;
     std::optional<std::uint64_t> endId_;
 };
-
-// The easing of the end animations: quadratic, slowing down towards the end.
-float EaseOutQuad(float t);
 
 }  // namespace Halvren::Input

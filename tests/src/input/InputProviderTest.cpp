@@ -147,6 +147,7 @@ TEST_F(InputProviderTest, DisablingFromADragStartListenerLeavesNoDragBehind) {
     EXPECT_EQ(events.lines, (Lines{"move (10.00, 10.00)", "down (10.00, 10.00)", "drag-start (10.00, 10.00)",
                                    "up (10.00, 10.00)", "drag-end (10.00, 10.00)"}));
     EXPECT_FALSE(provider.drag());
+    EXPECT_FALSE(provider.isHolding());
 }
 
 struct AngleCase {

@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "src/input/InputProvider.h"
 #include "tests/engine/input/InputHarness.h"
@@ -140,11 +148,59 @@ TEST_F(JoystickViewTest, AnInvisibleViewDrawsNothing) {
     EXPECT_FLOAT_EQ(SpanScaleX(), 1.0f);
 }
 
-TEST(EaseOutQuad, RunsFromZeroToOneSlowingDown) {
-    EXPECT_FLOAT_EQ(EaseOutQuad(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(EaseOutQuad(0.5f), 0.75f);
-    EXPECT_FLOAT_EQ(EaseOutQuad(1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(EaseOutQuad(2.0f), 1.0f);
+struct EndCurveCase {
+    const char* label;
+    std::optional<Eng::Ease> defaultEase;  // none: the library's own default
+};
+
+class JoystickViewEndCurve : public JoystickViewTest,
+                             public testing::WithParamInterface<EndCurveCase> {};
+
+// Both end animations start on the frame the drag ends and follow the tween library's default
+// curve, whichever it is, from where they were to a span of 1 and a transparent image.
+TEST_P(JoystickViewEndCurve, FollowsTheTweenLibrarysDefaultCurve) {
+    if (GetParam().defaultEase) Eng::Tweens::SetDefaultEase(*GetParam().defaultEase);
+    const Eng::Ease ease = Eng::Tweens::DefaultEase();
+    harness.RunFrames(1);
+    Press({500, 500});
+    MoveTo({600, 500});
+    const float from = SpanScaleX();
+    ASSERT_NEAR(from, 4.0f, 1e-4);
+
+    harness.touch().FeedTouchEnded(1, {600, 500});
+    double elapsed = 0.0;
+    for (int frame = 0; frame < 15; ++frame) {
+        harness.RunFrames(1);
+        elapsed += Eng::Time::deltaTime();
+        const float t = std::min(static_cast<float>(elapsed / JoystickView::kEndDuration), 1.0f);
+        const float eased = Eng::Evaluate(ease, t);
+        EXPECT_NEAR(marker->alpha(), 1.0f - eased, 1e-4) << "frame " << frame;
+        EXPECT_NEAR(span->alpha(), 1.0f - eased, 1e-4) << "frame " << frame;
+        EXPECT_NEAR(SpanScaleX(), from + (1.0f - from) * eased, 1e-4) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(SpanScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(marker->alpha(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoystickViewEndCurve,
+    testing::Values(EndCurveCase{"LibraryDefault", std::nullopt},
+                    EndCurveCase{"Linear", Eng::Ease::Linear},
+                    EndCurveCase{"InCubic", Eng::Ease::InCubic}),
+    [](const testing::TestParamInfo<EndCurveCase>& info) { return std::string(info.param.label); });
+
+TEST_F(JoystickViewTest, ADestroyedViewLeavesItsFadeUnfinishedAndUntouched) {
+    harness.RunFrames(1);
+    Press({500, 500});
+    MoveTo({560, 500});
+    harness.touch().FeedTouchEnded(1, {560, 500});
+    harness.RunFrames(2);
+    const float alpha = marker->alpha();
+    ASSERT_GT(alpha, 0.0f);
+    Eng::DestroyImmediate(*view.Get());
+    harness.RunFrames(20);
+    EXPECT_FLOAT_EQ(marker->alpha(), alpha);
+    EXPECT_FLOAT_EQ(SpanScaleX(), 1.0f);  // the span's own tween still ends
 }
 
 }  // namespace
