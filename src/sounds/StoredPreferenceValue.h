@@ -75,6 +75,10 @@ private:
     }
 
     static std::invalid_argument Unsupported() {
+        if constexpr (std::is_enum_v<T>)
+            return std::invalid_argument("StoredPreferenceValue does not support the type " +
+                                         Eng::TypeName<T>() +
+                                         ": the enumeration has no enumerator names (Eng::EnumNames)");
         return std::invalid_argument("StoredPreferenceValue does not support the type " +
                                      Eng::TypeName<T>() +
                                      "; use a boolean or an enumeration");

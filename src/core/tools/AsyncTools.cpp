@@ -134,8 +134,10 @@ AsyncTools::DelayAwaiter::DelayAwaiter(double seconds)
     : seconds_(seconds), context_(Eng::SynchronizationContext::Current()) {}
 
 void AsyncTools::DelayAwaiter::OnCompleted(Eng::Job continuation) {
-    // Whole milliseconds, as the delay is counted.
-    const double seconds = static_cast<double>(static_cast<std::int64_t>(seconds_ * 1000.0)) / 1000.0;
+    // Whole milliseconds, as the delay is counted. NOTE: multiplied at the precision the
+    // seconds were given in (float): in double, 0.29f is 289.99999 ms and would lose one.
+    const float milliseconds = static_cast<float>(seconds_) * 1000.0f;
+    const double seconds = static_cast<double>(static_cast<std::int64_t>(milliseconds)) / 1000.0;
     if (Eng::MainThread::IsCurrent())
         Eng::AsyncRuntime::Current().QueueAfter(seconds, context_, std::move(continuation));
     else
@@ -166,8 +168,8 @@ void AsyncTools::AsyncOperationAwaiter::OnCompleted(Eng::Job continuation) {
                 NextFrameHelper::Enqueue(std::function<void()>(*this));
         }
     };
-    NextFrameHelper::Enqueue(std::function<void()>(
-        Check{operation_, std::make_shared<Eng::Job>(std::move(continuation))}));
+    NextFrameHelper::Enqueue(Eng::Job(std::function<void()>(
+        Check{operation_, std::make_shared<Eng::Job>(std::move(continuation))})));
 }
 
 }  // namespace Vorn::Core

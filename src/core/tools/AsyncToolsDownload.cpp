@@ -20,10 +20,16 @@ struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
+// NOTE: no exception may cross the library's C frames; answering less than was given makes
+// it end the transfer with a write error instead.
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) noexcept {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(target);
-    bytes->insert(bytes->end(), reinterpret_cast<std::uint8_t*>(data),
-                  reinterpret_cast<std::uint8_t*>(data) + size * count);
+    try {
+        bytes->insert(bytes->end(), reinterpret_cast<std::uint8_t*>(data),
+                      reinterpret_cast<std::uint8_t*>(data) + size * count);
+    } catch (...) {
+        return 0;
+    }
     return size * count;
 }
 

@@ -1,12 +1,14 @@
 // The next-frame queue.
 #include "src/core/tools/NextFrameHelper.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/async/MainThread.h"
 #include "engine/async/UncaughtErrors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace Vorn::Core {
@@ -27,18 +29,37 @@ void NextFrameHelper::Initialize() {
     Current() = object.AddComponent<NextFrameHelper>();
 }
 
+namespace {
+bool OffMainThread() {
+    return Eng::MainThread::Id() != std::thread::id{} && !Eng::MainThread::IsCurrent();
+}
+}  // namespace
+
 NextFrameHelper& NextFrameHelper::Instance() {
-    if (Eng::MainThread::Id() != std::thread::id{} && !Eng::MainThread::IsCurrent())
-        throw std::logic_error("The next-frame queue is used on the main thread only");
     Initialize();
     return *Current();
 }
 
 void NextFrameHelper::Enqueue(std::function<void()> action) {
+    if (OffMainThread())
+        throw std::logic_error("The next-frame queue is used on the main thread only");
     Enqueue(Eng::Job(std::move(action)));
 }
 
+// NOTE: never throws once it holds the job. An awaiter hands a suspended coroutine over
+// here; throwing would free that frame on the way out and then rethrow into it.
 void NextFrameHelper::Enqueue(Eng::Job job) {
+    if (OffMainThread()) {
+        // The queue belongs to the main thread: the job joins it from there, so it runs in
+        // the frame after the one that takes it in.
+        auto carried = std::make_shared<Eng::Job>(std::move(job));
+        Eng::MainThread::Post(Eng::Job([carried] { Enqueue(std::move(*carried)); }));
+        return;
+    }
+    if (Eng::Engine::TryCurrent() == nullptr) {
+        Eng::Log::Warning("A next-frame job was dropped: no engine is running");
+        return;  // a coroutine's frame goes with the job, unresumed
+    }
     NextFrameHelper& helper = Instance();
     helper.queue_.push_back(Entry{Eng::Time::frameCount(), std::move(job)});
 }

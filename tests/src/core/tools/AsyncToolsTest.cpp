@@ -85,6 +85,25 @@ TEST_F(AsyncToolsTest, SecondsAreRealTimeAndIgnoreATimeScaleOfZero) {
     EXPECT_TRUE(onMain);
 }
 
+// Delays count whole milliseconds of the seconds as given: 0.29 s is 290 ms (not the 289
+// that its float value times 1000 in double precision would give), 1.5 ms is 1 ms.
+TEST(AsyncToolsDelay, CountsWholeMillisecondsOfTheGivenSeconds) {
+    const std::pair<float, double> cases[] = {{0.29f, 0.290}, {0.0015f, 0.001}, {0.7f, 0.700}};
+    for (const auto& [seconds, expected] : cases) {
+        Eng::Testing::EngineHarness harness(Eng::Testing::HarnessOptions{.frameSeconds = 0.0001});
+        AsyncTools::Initialize();
+        harness.RunFrames(1);
+        const double start = Time::realtimeSinceStartup();
+        double resumedAt = -1.0;
+        [](float s, double& at) -> Task<> {
+            co_await AsyncTools::GetAwaiter(s);
+            at = Time::realtimeSinceStartup();
+        }(seconds, resumedAt);
+        ASSERT_TRUE(harness.RunUntil([&] { return resumedAt >= 0.0; }, 20000));
+        EXPECT_NEAR(resumedAt - start, expected, 0.00015) << seconds << " s";
+    }
+}
+
 TEST_F(AsyncToolsTest, JobsQueuedInOneFrameRunInTheNextInOrderAndLaterOnesWait) {
     harness.RunFrames(10);
     ASSERT_EQ(Time::frameCount(), 10);
@@ -145,6 +164,28 @@ TEST_F(AsyncToolsTest, WithoutAContextZeroSecondsIsImmediateAndADelayEndsOnAWork
     EXPECT_EQ(stage, 1);
     EXPECT_TRUE(delayedOnWorker);
     EXPECT_GE(Time::realtimeSinceStartup(), 0.25 - 1e-6);  // summed frame lengths
+}
+
+// The next-frame queue belongs to the main thread: a frame wait from a worker must hand the
+// coroutine over there, not fail and lose it.
+TEST_F(AsyncToolsTest, FrameWaitsAwaitedOnAWorkerResumeOnTheMainThread) {
+    auto operation = std::make_shared<Eng::AsyncOperation>();
+    std::atomic<int> stage{0};
+    auto task = [](Eng::AsyncOperationPtr op, std::atomic<int>& s) -> Task<int> {
+        int onMain = 0;
+        co_await AsyncTools::ToThreadPool();
+        co_await AsyncTools::NextFrame();
+        onMain += AsyncTools::IsMainThread() ? 1 : 0;
+        co_await AsyncTools::ToThreadPool();
+        s = 1;
+        co_await AsyncTools::GetAwaiter(op);  // not done: the test completes it later
+        onMain += AsyncTools::IsMainThread() && op->isDone() ? 1 : 0;
+        co_return onMain;
+    }(operation, stage);
+    ASSERT_TRUE(RunUntilReal([&] { return stage == 1 && NextFrameHelper::pendingCount() > 0; }));
+    operation->Complete();
+    ASSERT_TRUE(RunUntilReal([&] { return task.IsCompleted(); }));
+    EXPECT_EQ(task.Result(), 2);
 }
 
 TEST_F(AsyncToolsTest, OperationAwaiterChecksFromTheNextFrame) {
