@@ -6,9 +6,67 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace Eng {
+
+namespace {
+
+// Entries leave in OnDisable, which the engine delivers before a component dies, and again
+// in the destructor, so none outlives its canvas. Leaving swaps with the last entry: the
+// order is made when it is asked for.
+std::vector<Canvas*>& Live() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+
+// An object's place in hierarchy order: its scene among the open scenes in load order (the
+// scene of objects kept across loads after them), then the sibling indices from its root
+// down. Comparing two keys lexicographically puts a parent before its children and siblings
+// in sibling order, as a depth-first walk of the scenes meets them. Empty for an object that
+// lies in none of the engine's scenes.
+std::vector<int> HierarchyKey(const GameObject& object, SceneManager& scenes) {
+    std::vector<int> key;
+    const GameObject* top = &object;
+    for (const GameObject* go = &object; go; go = go->parent()) {
+        key.push_back(go->siblingIndex());
+        top = go;
+    }
+    const Scene* scene = top->scene();
+    int sceneIndex = -1;
+    if (scene && scene == &scenes.dontDestroyOnLoadScene()) sceneIndex = static_cast<int>(scenes.sceneCount());
+    for (std::size_t i = 0; scene && sceneIndex < 0 && i < scenes.sceneCount(); ++i)
+        if (&scenes.GetSceneAt(i) == scene) sceneIndex = static_cast<int>(i);
+    if (sceneIndex < 0) return {};
+    key.push_back(sceneIndex);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::live() { return Live(); }
+
+Canvas::~Canvas() { Unregister(); }
+
+void Canvas::OnEnable() {
+    if (liveIndex_ < Live().size() && Live()[liveIndex_] == this) return;
+    liveIndex_ = Live().size();
+    Live().push_back(this);
+}
+
+void Canvas::OnDisable() { Unregister(); }
+
+void Canvas::Unregister() {
+    auto& live = Live();
+    if (liveIndex_ < live.size() && live[liveIndex_] == this) {
+        live[liveIndex_] = live.back();
+        live[liveIndex_]->liveIndex_ = liveIndex_;
+        live.pop_back();
+    }
+    liveIndex_ = static_cast<std::size_t>(-1);
+}
 
 void Canvas::SetScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
 void Canvas::SetReferenceResolution(const Vec2& value) { referenceResolution_ = value; }
@@ -103,11 +161,23 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
     Engine* engine = Engine::TryCurrent();
     if (!engine) return roots;
-    for (Canvas* c : engine->scenes().FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder_ < b->sortingOrder_;
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> key;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* c : Live()) {
+        if (!c->isRootCanvas()) continue;
+        std::vector<int> key = HierarchyKey(c->gameObject(), engine->scenes());
+        if (!key.empty()) entries.push_back({c, std::move(key)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder_ != b.canvas->sortingOrder_)
+            return a.canvas->sortingOrder_ < b.canvas->sortingOrder_;
+        return a.key < b.key;
     });
+    roots.reserve(entries.size());
+    for (const Entry& e : entries) roots.push_back(e.canvas);
     return roots;
 }
 

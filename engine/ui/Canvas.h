@@ -24,9 +24,15 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // Order: root canvases draw in ascending `sortingOrder`, ties in hierarchy order (scenes in
 // load order, then depth first). Within a canvas, parents draw before children and siblings
 // in sibling order; the last drawn is the topmost for pointer hits.
+//
+// Every active and enabled canvas is kept in a registry (live()), so finding the root
+// canvases costs in proportion to the number of canvases, not to the size of the scenes.
+// NOTE: a class derived from Canvas that overrides OnEnable or OnDisable must call the base
+// versions, or it drops out of (or lingers in) the registry.
 class Canvas : public Component {
 public:
     Canvas() = default;
+    ~Canvas() override;
 
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int value) { sortingOrder_ = value; }
@@ -60,15 +66,24 @@ public:
     Rect SafeArea();
 
     // Every enabled root canvas of the open scenes, in draw order (bottom first). The
-    // pointers are valid until the next change of the scene tree; do not keep them.
+    // pointers are valid until the next change of the scene tree; do not keep them. Costs
+    // in proportion to the number of live canvases (and their depth), not to the scene.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // Every active and enabled canvas, nested ones included, in no particular order. Main
+    // thread only; valid until the next enabling, disabling or destruction of a canvas.
+    static const std::vector<Canvas*>& live();
     // The root canvas an object draws in, or null.
     static Canvas* RootCanvasOf(const GameObject& object);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    void Unregister();
+
+    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
     int sortingOrder_ = 0;
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution_{1080.0f, 1920.0f};

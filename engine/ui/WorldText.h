@@ -15,8 +15,22 @@ namespace Eng {
 // world units before the transform's scale; `alignment` says which point of the text block
 // sits at the transform's position. With `faceCamera` the label turns to face the camera
 // when drawn (its own rotation is then ignored).
+//
+// Every active and enabled label is kept in a registry (live()) so that the renderer's world
+// pass need not walk the scenes. NOTE: a derived class that overrides OnEnable or OnDisable
+// must call the base versions.
 class WorldText : public Component {
 public:
+    WorldText() = default;
+    ~WorldText() override;
+
+    // Every active and enabled label, in no particular order. Main thread only; valid until
+    // the next enabling, disabling or destruction of a label.
+    static const std::vector<WorldText*>& live();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
     const std::string& text() const { return text_; }
     void SetText(std::string value) { text_ = std::move(value); }
     Color color() const { return color_; }
@@ -37,6 +51,9 @@ public:
     std::vector<TextRun> runs() const;
 
 private:
+    void Unregister();
+
+    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
     std::string text_;
     Color color_ = Color::White();
     float fontSize_ = 0.5f;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
 #include "engine/ui/UiDrawOrder.h"
+#include "engine/ui/WorldText.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace Eng {
@@ -97,6 +101,89 @@ TEST(Canvas, DrawsBySortingOrderThenHierarchy) {
     std::string order;
     ForEachGraphicInDrawOrder([&](Graphic& g, Canvas&) { order += g.gameObject().name() + " "; });
     EXPECT_EQ(order, "a a1 b c t ");
+}
+
+
+std::string RootNames() {
+    std::string names;
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) names += c->gameObject().name() + " ";
+    return names;
+}
+
+bool IsLive(const Canvas& canvas) {
+    const auto& live = Canvas::live();
+    return std::find(live.begin(), live.end(), &canvas) != live.end();
+}
+
+// The registry keeps hierarchy order for ties whatever order canvases were enabled in:
+// scenes in load order, the kept-across-loads scene last, depth first within a scene.
+TEST(Canvas, RootCanvasesKeepHierarchyOrderWhateverTheEnablingOrder) {
+    Testing::EngineHarness harness;
+    GameObject& holder = GameObject::Create("holder");
+    Canvas& deep = Testing::MakeCanvas("deep");
+    deep.transform().SetParent(&holder.transform(), false);
+    Canvas& x = Testing::MakeCanvas("x");
+    Canvas& y = Testing::MakeCanvas("y");
+    Canvas& nested = Testing::MakeCanvas("nested");
+    nested.transform().SetParent(&x.transform(), false);
+    Canvas& kept = Testing::MakeCanvas("kept");
+    DontDestroyOnLoad(kept.gameObject());
+    SceneManager::Register("CanvasOrderExtra", [](Scene& scene) {
+        GameObject& root = scene.CreateRoot("extra");
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>();
+    });
+    auto load = harness.engine().scenes().LoadSceneAsync("CanvasOrderExtra", LoadSceneMode::Additive);
+    ASSERT_TRUE(harness.RunUntil([&] { return load->isDone(); }, 10));
+    EXPECT_EQ(RootNames(), "deep x y extra kept ");
+    EXPECT_TRUE(IsLive(nested));
+
+    // Enabled again last, still drawn in its place.
+    x.SetEnabled(false);
+    EXPECT_EQ(RootNames(), "deep y extra kept ");
+    x.SetEnabled(true);
+    EXPECT_EQ(RootNames(), "deep x y extra kept ");
+
+    y.transform().SetSiblingIndex(0);
+    EXPECT_EQ(RootNames(), "y deep x extra kept ");
+
+    holder.SetActive(false);
+    EXPECT_FALSE(IsLive(deep));
+    EXPECT_EQ(RootNames(), "y x extra kept ");
+
+    kept.SetSortingOrder(-1);
+    EXPECT_EQ(RootNames(), "kept y x extra ");
+
+    // Out of its parent canvas it draws as a root of its own.
+    nested.transform().SetParent(nullptr, false);
+    EXPECT_EQ(RootNames(), "kept y x nested extra ");
+
+    DestroyImmediate(x.gameObject());
+    EXPECT_EQ(RootNames(), "kept y nested extra ");
+    auto unload = harness.engine().scenes().UnloadSceneAsync("CanvasOrderExtra");
+    ASSERT_TRUE(harness.RunUntil([&] { return unload->isDone(); }, 10));
+    EXPECT_EQ(RootNames(), "kept y nested ");
+    EXPECT_EQ(Canvas::live().size(), 3u);
+}
+
+TEST(WorldText, LiveLabelsAreThoseActiveAndEnabled) {
+    Testing::EngineHarness harness;
+    auto isLive = [](const WorldText& label) {
+        const auto& live = WorldText::live();
+        return std::find(live.begin(), live.end(), &label) != live.end();
+    };
+    GameObject& crowd = GameObject::Create("crowd");
+    WorldText& a = GameObject::Create("a", crowd).AddComponent<WorldText>();
+    WorldText& b = GameObject::Create("b").AddComponent<WorldText>();
+    EXPECT_TRUE(isLive(a) && isLive(b));
+    crowd.SetActive(false);
+    EXPECT_FALSE(isLive(a));
+    b.SetEnabled(false);
+    EXPECT_FALSE(isLive(b));
+    crowd.SetActive(true);
+    EXPECT_TRUE(isLive(a));
+    DestroyImmediate(a.gameObject());
+    EXPECT_TRUE(WorldText::live().empty());
 }
 
 }  // namespace
