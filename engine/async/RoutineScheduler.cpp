@@ -45,7 +45,7 @@ RoutineHandle RoutineScheduler::Start(Component* host, FrameRoutine routine) {
     slot.top.promise().scheduler = this;
     slot.top.promise().slot = index;
     const RoutineHandle handle{index, slot.generation};
-    order_.push_back(index);
+    order_.push_back(handle);
     ++running_;
     Run(index);
     return handle;
@@ -93,8 +93,8 @@ void RoutineScheduler::Step() {
     // Routines started during the step ran their first part already; they wait a frame.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count && !shutdown_; ++i) {
-        const std::uint32_t index = order_[i];
-        if (!slots_[index].active) continue;
+        const std::uint32_t index = order_[i].slot;
+        if (!IsCurrentEntry(order_[i])) continue;
         if (HostGone(slots_[index])) {
             Kill(index);
             continue;
@@ -110,7 +110,7 @@ void RoutineScheduler::Step() {
         }
         if (over) Run(index);
     }
-    std::erase_if(order_, [&](std::uint32_t index) { return !slots_[index].active; });
+    std::erase_if(order_, [&](const RoutineHandle& entry) { return !IsCurrentEntry(entry); });
 }
 
 void RoutineScheduler::Run(std::uint32_t index) {

@@ -52,6 +52,9 @@ private:
     };
 
     bool HostGone(const Slot& slot) const;
+    bool IsCurrentEntry(const RoutineHandle& entry) const {
+        return slots_[entry.slot].active && slots_[entry.slot].generation == entry.generation;
+    }
     // Resumes the slot's innermost routine, then ends the slot if it finished or was stopped.
     void Run(std::uint32_t index);
     void Kill(std::uint32_t index);
@@ -59,7 +62,9 @@ private:
     Engine& engine_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> order_;  // active slots in start order
+    // Started routines in start order. NOTE: by handle, not by slot: a slot freed and reused
+    // before the next step would otherwise stand here twice and be stepped twice a frame.
+    std::vector<RoutineHandle> order_;
     std::size_t running_ = 0;
     bool shutdown_ = false;
 };

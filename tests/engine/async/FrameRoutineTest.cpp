@@ -162,6 +162,27 @@ TEST_F(FrameRoutineTest, StoppedByHandleItNeverResumesAndItsFrameIsFreed) {
     EXPECT_TRUE(destroyed2);
 }
 
+// A slot freed and taken again before the next step must still be stepped once a frame.
+TEST_F(FrameRoutineTest, RoutineInAReusedSlotIsCheckedOncePerFrame) {
+    int polls = 0;
+    auto waiting = [](int& n) -> FrameRoutine {
+        co_await Wait::Until([&n] {
+            ++n;
+            return false;
+        });
+    };
+    std::vector<std::int64_t> frames;
+    auto first = StartRoutine(Ticker(frames, 100));
+    harness.RunFrames(1);
+    EXPECT_TRUE(StopRoutine(first));
+    auto second = StartRoutine(waiting(polls));
+    ASSERT_EQ(second.slot, first.slot);
+    const int atStart = polls;
+    harness.RunFrames(3);
+    EXPECT_EQ(polls - atStart, 3);
+    harness.Shutdown();
+}
+
 TEST_F(FrameRoutineTest, StoppingANestedRoutinesParentFreesBoth) {
     bool destroyedChild = false;
     int steps = 0;
