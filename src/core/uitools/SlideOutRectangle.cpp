@@ -46,6 +46,11 @@ void SlideOutRectangle::Transition(bool active, float duration, Callback callbac
         if (active) onTogglingOn.Invoke();
         else onTogglingOff.Invoke();
     }
+    if (destroying_) {
+        body->SetPosition(target);
+        if (callback) callback();
+        return;
+    }
     Eng::Tweens::Move(*body, target, duration).SetEase(ease).OnComplete(
         [callback = std::move(callback)] {
             if (callback) callback();
@@ -67,6 +72,10 @@ void SlideOutRectangle::ToggleSliderFor(float isOnDuration, Callback callback) {
     auto slideInLater = [self, isOnDuration, callback = std::move(callback)]() {
         SlideOutRectangle* s = self.Get();
         if (!s || !s->slidingBody.IsAlive()) return;
+        if (s->destroying_) {
+            s->Transition(false, s->defaultSlidingDuration, callback);
+            return;
+        }
         Eng::Tweens::DelayedCall(
             isOnDuration,
             [self, callback] {
@@ -80,6 +89,9 @@ void SlideOutRectangle::ToggleSliderFor(float isOnDuration, Callback callback) {
     else Transition(true, defaultSlidingDuration, std::move(slideInLater));
 }
 
-void SlideOutRectangle::OnDestroy() { StopBodyTweens(true); }
+void SlideOutRectangle::OnDestroy() {
+    destroying_ = true;
+    StopBodyTweens(true);
+}
 
 }  // namespace Vorn::Core

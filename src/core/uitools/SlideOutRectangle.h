@@ -22,7 +22,8 @@ enum class SlidingDirection : std::int32_t { Upside = 0, Downside = 1, Left = 2,
 // `additionalSlideValue` along the direction. Every slide first stops the body's running
 // tweens; a change of state runs `onTogglingOn` (out) or `onTogglingOff` (in) as the slide
 // begins. Slides run on game time with `ease`; the waits of ToggleSliderFor are real time.
-// When the component is destroyed its tweens jump to their end.
+// When the component is destroyed its tweens jump to their end, a pending return of
+// ToggleSliderFor included (the panel is back in and the callback has run).
 class SlideOutRectangle : public Eng::Component {
 public:
     using Callback = std::function<void()>;
@@ -59,6 +60,9 @@ private:
     void StopBodyTweens(bool complete);
 
     bool isCurrentlyActive_ = false;
+    // Set while the component is destroyed: slides then jump to their end at once, since no
+    // tween may be left behind that this component's callbacks would have to finish.
+    bool destroying_ = false;
     Eng::Vec3 transition_{0.0f};
     Eng::Vec3 anchor_{0.0f};
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/EngineHarness.h"
 
@@ -114,6 +115,26 @@ TEST_F(SlideOutRectangleTest, DestroyingItFinishesItsSlides) {
     harness.RunFrames(1);
     EXPECT_TRUE(done);
     EXPECT_NEAR(Position().y, start.y + 200.0f, 1e-3f);
+}
+
+
+// Destroyed while a round trip waits to come back: the trip ends at once, back in its place.
+TEST_F(SlideOutRectangleTest, DestroyingItDuringARoundTripEndsTheTripInItsPlace) {
+    for (int framesBeforeDestroy : {5, 70}) {  // while sliding out; while waiting out
+        SCOPED_TRACE(framesBeforeDestroy);
+        if (!panel->activeSelf()) Wake();
+        bool done = false;
+        slider->ToggleSliderFor(2.0f, [&] { done = true; });
+        harness.RunFrames(framesBeforeDestroy);
+        Eng::Destroy(*slider);
+        harness.RunFrames(1);
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(Eng::Tweens::IsTweening(*body));
+        EXPECT_NEAR(Position().y, start.y, 1e-3f);
+        harness.RunFrames(200);
+        EXPECT_NEAR(Position().y, start.y, 1e-3f);
+        slider = &panel->AddComponent<SlideOutRectangle>();
+    }
 }
 
 }  // namespace
