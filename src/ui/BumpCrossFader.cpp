@@ -23,11 +23,12 @@ void BumpCrossFader::FadeIn(Finished onFinished) {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
     Eng::Transform& t = transform();
     t.SetLocalScale(size_ * scale_);
+    Eng::Ref<BumpCrossFader> self(this);
     scaling_ = Eng::Tweens::Scale(t, size_, time_)
                    .From(size_ * scale_)
                    .SetEase(Eng::Ease::OutBack)
-                   .OnComplete([onFinished = std::move(onFinished)] {
-                       if (onFinished) onFinished();
+                   .OnComplete([self, onFinished = std::move(onFinished)] {
+                       if (self.IsAlive() && onFinished) onFinished();
                    });
     if (Eng::CanvasGroup* g = group_.Get()) {
         g->SetAlpha(0.0f);

@@ -26,9 +26,10 @@ void SlideFader::FadeIn(Finished onFinished) {
     t.SetLocalPosition(from);
     settleLocal_ = place;
     settleWorld_.reset();
+    Eng::Ref<SlideFader> self(this);
     running_ = Eng::Tweens::MoveLocal(t, place, duration).From(from).OnComplete(
-        [onFinished = std::move(onFinished)] {
-            if (onFinished) onFinished();
+        [self, onFinished = std::move(onFinished)] {
+            if (self.IsAlive() && onFinished) onFinished();
         });
 }
 
@@ -42,7 +43,9 @@ void SlideFader::FadeOut(Finished onFinished) {
     Eng::Ref<SlideFader> self(this);
     running_ = Eng::Tweens::MoveLocal(t, to, duration).OnComplete(
         [self, world, onFinished = std::move(onFinished)] {
-            if (SlideFader* f = self.Get()) f->transform().SetPosition(world);
+            SlideFader* f = self.Get();
+            if (!f) return;
+            f->transform().SetPosition(world);
             if (onFinished) onFinished();
         });
 }

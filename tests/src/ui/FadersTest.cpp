@@ -1,6 +1,8 @@
 // The sliding and bumping faders, alone and driving a window.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "src/ui/BumpCrossFader.h"
@@ -108,6 +110,43 @@ TEST_F(BumpCrossFaderTest, AFaderDestroyedDuringItsFadeOutNeverFinishes) {
     Eng::Destroy(*fader);
     harness.RunFrames(20);
     EXPECT_EQ(done, 0);
+}
+
+// No fader finishes a fade after it was destroyed, whichever fade and fader it is.
+TEST(UiFader, NoFaderFinishesAfterItWasDestroyed) {
+    struct Case {
+        const char* name;
+        UiFader& (*make)(Eng::GameObject&);
+    };
+    const Case cases[] = {
+        {"BottomUp", [](Eng::GameObject& go) -> UiFader& {
+             auto& f = go.AddComponent<BottomUpFader>();
+             f.delta = 300;
+             return f;
+         }},
+        {"RightLeft", [](Eng::GameObject& go) -> UiFader& {
+             auto& f = go.AddComponent<RightLeftFader>();
+             f.delta = 300;
+             return f;
+         }},
+        {"BumpCross", [](Eng::GameObject& go) -> UiFader& { return go.AddComponent<BumpCrossFader>(); }},
+    };
+    Eng::Testing::EngineHarness harness;
+    for (const Case& c : cases) {
+        for (bool fadeIn : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fadeIn ? " in" : " out"));
+            Eng::GameObject& go = Eng::GameObject::Create("window");
+            UiFader& fader = c.make(go);
+            int done = 0;
+            if (fadeIn) fader.FadeIn([&] { ++done; });
+            else fader.FadeOut([&] { ++done; });
+            harness.RunFrames(2);
+            Eng::Destroy(fader);
+            harness.RunFrames(30);
+            EXPECT_EQ(done, 0);
+            Eng::DestroyImmediate(go);
+        }
+    }
 }
 
 class WindowFadeTest : public ::testing::Test {
