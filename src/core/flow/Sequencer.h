@@ -31,7 +31,8 @@ struct CommandType {
 //   one is never created) and live until the run ends.
 // - A command whose task has already completed when Execute returns lets the next one start
 //   in the same call: a run of such commands ends inside the Fire that started it. A run with
-//   a waiting command continues where that wait completes (the main thread for engine waits).
+//   a waiting command continues on the main thread when that wait ends, also when the task
+//   completed on a worker thread (it then goes on from the main thread's queue).
 // - A failure (creating the command, its Execute, or its task) logs the error line naming the
 //   signal, then the error, and ends the run; the run's task fails with it, and as nobody
 //   awaits that task the engine's handler of uncaught errors reports it once more.

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/async/AsyncRuntime.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -53,6 +55,18 @@ struct Waiting : Command {
         Waits().emplace_back();
         co_await Waits().back().GetTask();
         Journal().push_back("waited");
+    }
+};
+
+// Notes the thread it runs on.
+struct OnThread : Command {
+    Eng::Task<> Execute() override {
+        Threads().push_back(std::this_thread::get_id());
+        return Eng::CompletedTask();
+    }
+    static std::vector<std::thread::id>& Threads() {
+        static std::vector<std::thread::id> threads;
+        return threads;
     }
 };
 
@@ -152,6 +166,46 @@ TEST_F(FlowTest, FailingSecondCommandLogsSignalAndErrorAndNeverCreatesTheThird) 
     Journal().clear();
     bus->Fire<Go>();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"create 1", "run 1", "create failing"}));
+}
+
+TEST_F(FlowTest, AWaitEndedOnAWorkerThreadContinuesTheRunOnTheMainThread) {
+    struct Case {
+        bool fails;
+    };
+    // As the game's start-up does: this thread becomes the main thread.
+    Eng::AsyncRuntime::Current();
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.fails ? "failing wait" : "completed wait");
+        Journal().clear();
+        Waits().clear();
+        OnThread::Threads().clear();
+        harness.capture().Clear();
+        Eng::Container local;
+        local.BindInstance(bus);
+        BindSignalToCommand<Nested>(local).To<Waiting>().To<OnThread>();
+        local.Start();
+        bus->Fire<Nested>();
+        ASSERT_EQ(Waits().size(), 1u);
+        std::thread worker([&] {
+            if (c.fails)
+                Waits()[0].SetException(std::make_exception_ptr(std::runtime_error("worker wait broke")));
+            else
+                Waits()[0].SetResult();
+        });
+        worker.join();
+        // Only the waiting command's own end ran on the worker; the run goes on from the main
+        // thread's queue.
+        EXPECT_EQ(Journal().size(), c.fails ? 1u : 2u);
+        EXPECT_FALSE(harness.capture().Contains("Error occurred while processing command"));
+        harness.RunFrames(1);
+        if (c.fails) {
+            EXPECT_TRUE(OnThread::Threads().empty());
+            EXPECT_TRUE(harness.capture().Contains("Error occurred while processing command for signal"));
+            EXPECT_TRUE(harness.capture().Contains("worker wait broke"));
+        } else {
+            EXPECT_EQ(OnThread::Threads(), (std::vector<std::thread::id>{std::this_thread::get_id()}));
+        }
+    }
 }
 
 TEST_F(FlowTest, CancelInsideExecuteEndsTheRunLikeAFailure) {
