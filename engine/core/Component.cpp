@@ -8,6 +8,10 @@ namespace Eng {
 
 Component::~Component() = default;
 
+void Component::Update() { noUpdate_ = true; }
+void Component::FixedUpdate() { noFixedUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 void Component::SetEnabled(bool value) {

@@ -42,9 +42,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // NOTE: the base versions tell the engine that the type has no per-frame work, and the
+    // engine stops calling them for this component. An override that calls the base version
+    // therefore stops its own calls; do not call Component::Update() from an override.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -72,7 +75,13 @@ private:
     bool live_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
     bool destroyed_ = false;
-    int registryIndex_ = -1;
+    bool registered_ = false;
+    int slots_[3] = {-1, -1, -1};  // places in the engine's Update, FixedUpdate, LateUpdate loops
+    // Set by the base Update/FixedUpdate/LateUpdate: the engine drops the component from
+    // that loop at the end of the frame.
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace Eng

@@ -88,18 +88,30 @@ Engine* Engine::TryCurrent() { return gCurrent; }
 
 VirtualClock* Engine::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
 
+void Engine::InsertSorted(std::vector<Hook>& list, Hook hook) {
+    auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                               [](int o, const Hook& h) { return o < h.order; });
+    list.insert(at, std::move(hook));
+}
+
 HookHandle Engine::AddHook(EnginePhase phase, int order, std::function<void()> hook) {
     auto& list = hooks_[static_cast<int>(phase)];
     const std::uint64_t id = nextHookId_++;
-    auto at = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const Hook& h) { return o < h.order; });
-    list.insert(at, Hook{id, order, std::move(hook)});
+    Hook entry{id, order, std::move(hook)};
+    if (list.running)
+        list.added.push_back(std::move(entry));
+    else
+        InsertSorted(list.hooks, std::move(entry));
     return HookHandle{id};
 }
 
 void Engine::RemoveHook(HookHandle handle) {
-    for (auto& list : hooks_)
-        std::erase_if(list, [&](const Hook& h) { return h.id == handle.id; });
+    for (auto& list : hooks_) {
+        for (auto& h : list.hooks)
+            if (h.id == handle.id) h.removed = true;
+        std::erase_if(list.added, [&](const Hook& h) { return h.id == handle.id; });
+        if (!list.running) std::erase_if(list.hooks, [](const Hook& h) { return h.removed; });
+    }
 }
 
 void Engine::AddShutdownAction(std::function<void()> action) {
@@ -107,23 +119,32 @@ void Engine::AddShutdownAction(std::function<void()> action) {
 }
 
 void Engine::RunHooks(EnginePhase phase) {
-    // A copy: hooks may add or remove hooks.
-    const auto list = hooks_[static_cast<int>(phase)];
-    for (const auto& hook : list) {
+    // No copy of the list (this runs every fixed step): removal marks, additions wait.
+    auto& list = hooks_[static_cast<int>(phase)];
+    if (list.running) return;  // a hook ran the frame loop itself; do not re-enter
+    list.running = true;
+    for (std::size_t i = 0; i < list.hooks.size(); ++i) {
+        if (list.hooks[i].removed) continue;
         try {
-            hook.fn();
+            list.hooks[i].fn();
         } catch (const std::exception& e) {
             Log::Exception(e);
         }
     }
+    list.running = false;
+    std::erase_if(list.hooks, [](const Hook& h) { return h.removed; });
+    if (!list.added.empty()) {
+        for (auto& h : list.added) InsertSorted(list.hooks, std::move(h));
+        list.added.clear();
+    }
 }
 
 template <class Fn>
-void Engine::ForEachLive(Fn fn) {
+void Engine::ForEachLive(std::vector<Component*>& list, Fn fn) {
     // Components registered during the loop join from the next loop.
-    const std::size_t count = live_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !c->live_ || !c->started_) continue;
         try {
             fn(*c);
@@ -144,7 +165,7 @@ void Engine::RunFixedSteps() {
         time_.inFixedStep = true;
         time_.time = time_.fixedTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(loops_[kFixedLoop], [](Component& c) { c.FixedUpdate(); });
         RunHooks(EnginePhase::FixedUpdate);
         time_.inFixedStep = false;
     }
@@ -183,9 +204,9 @@ void Engine::Frame() {
     scenes_->ProcessRequests();
     RunFixedSteps();
     RunStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(loops_[kUpdateLoop], [](Component& c) { c.Update(); });
     RunHooks(EnginePhase::Update);
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(loops_[kLateLoop], [](Component& c) { c.LateUpdate(); });
     RunHooks(EnginePhase::LateUpdate);
     DestroyPending();
     CompactRegistry();
@@ -209,28 +230,46 @@ void Engine::Run(std::optional<std::int64_t> frames) {
 }
 
 void Engine::Register(Component& component) {
-    component.registryIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&component);
+    component.registered_ = true;
+    for (int loop = 0; loop < kLoopCount; ++loop) {
+        component.slots_[loop] = static_cast<int>(loops_[loop].size());
+        loops_[loop].push_back(&component);
+    }
 }
 
 void Engine::Unregister(Component& component) {
-    if (component.registryIndex_ >= 0 &&
-        static_cast<std::size_t>(component.registryIndex_) < live_.size() &&
-        live_[component.registryIndex_] == &component)
-        live_[component.registryIndex_] = nullptr;
-    component.registryIndex_ = -1;
+    if (!component.registered_) return;
+    component.registered_ = false;
+    for (int loop = 0; loop < kLoopCount; ++loop) {
+        const int slot = component.slots_[loop];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < loops_[loop].size() &&
+            loops_[loop][slot] == &component)
+            loops_[loop][slot] = nullptr;
+        component.slots_[loop] = -1;
+    }
 }
 
 void Engine::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
 
 void Engine::CompactRegistry() {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (!live_[i]) continue;
-        live_[i]->registryIndex_ = static_cast<int>(out);
-        live_[out++] = live_[i];
+    for (int loop = 0; loop < kLoopCount; ++loop) {
+        auto& list = loops_[loop];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            const bool idle = loop == kUpdateLoop  ? c->noUpdate_
+                              : loop == kFixedLoop ? c->noFixedUpdate_
+                                                   : c->noLateUpdate_;
+            if (idle) {
+                c->slots_[loop] = -1;
+                continue;
+            }
+            c->slots_[loop] = static_cast<int>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
     }
-    live_.resize(out);
 }
 
 void Engine::DestroyLater(GameObject& object) { pendingDestroy_.emplace_back(&object); }

@@ -117,12 +117,19 @@ private:
         std::uint64_t id;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
+    struct HookList {
+        std::vector<Hook> hooks;
+        std::vector<Hook> added;  // added while the phase ran: merged after it
+        bool running = false;
+    };
+    static void InsertSorted(std::vector<Hook>& list, Hook hook);
     void RunHooks(EnginePhase phase);
     void RunFixedSteps();
     void RunStarts();
     template <class Fn>
-    void ForEachLive(Fn fn);
+    void ForEachLive(std::vector<Component*>& list, Fn fn);
     void CompactRegistry();
     void DestroyPending();
 
@@ -140,11 +147,15 @@ private:
     bool quitRequested_ = false;
     int targetFrameRate_ = -1;
     bool runInBackground_ = true;
-    std::vector<std::vector<Hook>> hooks_;
+    std::vector<HookList> hooks_;
     std::uint64_t nextHookId_ = 1;
     ObjectHook objectHook_;
     std::vector<std::function<void()>> shutdownActions_;
-    std::vector<Component*> live_;  // null where unregistered; compacted every frame
+    // The components of each per-frame loop; null where unregistered, compacted every frame
+    // (which also drops those whose type has no work in that loop).
+    enum Loop { kUpdateLoop, kFixedLoop, kLateLoop, kLoopCount };
+    std::vector<Component*> loops_[kLoopCount];
+    bool registryDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
 };

@@ -9,6 +9,7 @@ namespace Eng {
 
 void Transform::MarkDirty() {
     worldDirty_ = true;
+    inverseDirty_ = true;
     hasChanged = true;
     OnTransformChanged();
     if (!attached()) return;
@@ -38,8 +39,10 @@ void Transform::SetLocalPositionAndRotation(const Vec3& position, const Quat& ro
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // T * R * S written out: the rotation's columns scaled, the position last.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                   Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
         const Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
         worldDirty_ = false;
@@ -47,7 +50,15 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::worldToLocalMatrix() const {
+    // Cached: every child placed in world space (physics writes thousands per step) asks its
+    // parent for this.
+    if (inverseDirty_ || worldDirty_) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 

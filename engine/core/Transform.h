@@ -36,7 +36,7 @@ public:
     Vec3 lossyScale() const;
 
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
@@ -79,6 +79,8 @@ private:
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable Mat4 inverse_{1.0f};
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace Eng
