@@ -35,6 +35,8 @@ public:
     using AwaiterPtr = std::shared_ptr<Awaiter>;
 
     // Never completed: the continuation runs in the next frame's update (NextFrameHelper).
+    // Awaited off the main thread, it is handed to the main thread first and runs in the
+    // frame after the one that takes it in, on the main thread.
     class NextFrameAwaiter : public Awaiter {
     public:
         bool IsCompleted() const override { return false; }
@@ -71,7 +73,7 @@ public:
         void OnCompleted(Eng::Job continuation) override;
     };
     // Completed when the operation is done; else checked on the next frame and again on each
-    // frame after until it is.
+    // frame after until it is; the continuation runs on the main thread.
     class AsyncOperationAwaiter : public Awaiter {
     public:
         explicit AsyncOperationAwaiter(Eng::AsyncOperationPtr operation)
