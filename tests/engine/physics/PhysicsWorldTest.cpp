@@ -23,6 +23,10 @@ std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// NOTE: g++ 12 at -O2 sees malloc and free across the replaced operators and warns about a
+// mismatch that is not there (both sides of the pair are replaced here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -30,6 +34,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace Eng::Physics::Testing {
 void StartCountingAllocations() {
