@@ -26,7 +26,10 @@ protected:
     void Boot(const char* firstScene = Vorn::Core::kFirstScene) {
         Content::RegisterScenes();
         auto& scenes = harness.engine().scenes();
-        scenes.AddLoadedListener([](Eng::Scene& s) { Eng::Log::Info("[e2e] loaded " + s.name()); });
+        scenes.AddLoadedListener([this](Eng::Scene& s) {
+            Eng::Log::Info("[e2e] loaded " + s.name());
+            if (s.name() == "Game") Eng::Log::Info(std::string("[e2e] splash ") + (SplashShown() ? "shown" : "hidden"));
+        });
         scenes.AddUnloadedListener([](Eng::Scene& s) { Eng::Log::Info("[e2e] unloaded " + s.name()); });
         Vorn::Core::StartGame(harness.engine(), firstScene);
         // The first scene's injection builds the application container.
@@ -34,6 +37,10 @@ protected:
         auto bus = Eng::ProjectContext::Get().Resolve<Eng::SignalBus>();
         bus->Subscribe<Vorn::Core::StartApp>([] { Eng::Log::Info("[e2e] StartApp"); });
         bus->Subscribe<Halvren::Flow::GameSceneLoaded>([] { Eng::Log::Info("[e2e] GameSceneLoaded"); });
+    }
+    bool SplashShown() {
+        auto views = harness.engine().scenes().FindObjectsOfType<Halvren::Flow::SimpleSplash>(true);
+        return views.size() == 1 && views[0]->gameObject().activeSelf();
     }
     bool SplashRemoved() {
         auto views = harness.engine().scenes().FindObjectsOfType<Halvren::Flow::SimpleSplash>(true);
@@ -71,6 +78,9 @@ TEST_F(StartupTest, BootsFromTheSplashThroughStartAppToTheGameScene) {
     ASSERT_TRUE(harness.RunUntil([&] { return harness.capture().Contains("[e2e] GameSceneLoaded") && SplashRemoved(); }, 600));
     ExpectInOrder({"<color=green>Active modules ordered by priority: Vorn.Core, ", "[e2e] loaded Splash",
                    "[e2e] loaded Loader", "[e2e] StartApp", "[e2e] loaded Game", "[e2e] GameSceneLoaded"});
+    // The splash covers the game scene's loading and is removed only after it, as the last step.
+    ExpectInOrder({"[e2e] loaded Game", "[e2e] splash shown"});
+    EXPECT_FALSE(harness.capture().Contains("[e2e] splash hidden"));
     // The splash scene closes on its own, a frame after the loader is in.
     ExpectInOrder({"[e2e] loaded Loader", "[e2e] unloaded Splash"});
     EXPECT_TRUE(harness.capture().Contains("Game.Flow"));

@@ -1,7 +1,8 @@
 // Tests of the flow module: its bindings and the start sequence it binds.
 #include "src/core/scenes/GameFlowInstaller.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "src/core/app/StartApp.h"
 #include "src/core/app/StartModulesCommand.h"
@@ -10,6 +11,11 @@
 #include "src/core/scenes/InitSplashCommand.h"
 #include "src/core/scenes/RemoveSplashCommand.h"
 #include "src/core/scenes/SwitchSceneCommand.h"
+#include "src/configs/ApplyFetchedConfigsCommand.h"
+#include "src/configs/InitConfigsFetchingCommand.h"
+#include "src/saves/StartProcessingSavesCommand.h"
+#include "src/saves/TryUnblockSavesCommand.h"
+#include "src/saves/WaitAndApplySaveCommand.h"
 #include "tests/src/core/scenes/SceneFixture.h"
 
 namespace Halvren::Flow {
@@ -40,16 +46,24 @@ TEST_F(GameFlowInstallerTest, BindsTheSplashTheAwaiterAndDeclaresGameSceneLoaded
     EXPECT_TRUE(bus->IsDeclared<GameSceneLoaded>());
 }
 
-TEST_F(GameFlowInstallerTest, StartSequenceBeginsWithTheSplashAndEndsWithTheGameSceneAndItsRemoval) {
+TEST_F(GameFlowInstallerTest, StartSequenceListsItsNineStepsInOrder) {
+    // Configuration is filled before the save is applied, and nothing is saved before that.
+    const std::vector<std::string> expected = {
+        Eng::TypeName<InitSplashCommand>(),
+        Eng::TypeName<Vorn::Configs::InitConfigsFetchingCommand>(),
+        Eng::TypeName<Vorn::Saves::StartProcessingSavesCommand>(),
+        Eng::TypeName<Vorn::Core::StartModulesCommand>(),
+        Eng::TypeName<Vorn::Configs::ApplyFetchedConfigsCommand>(),
+        Eng::TypeName<Vorn::Saves::WaitAndApplySaveCommand>(),
+        Eng::TypeName<Vorn::Saves::TryUnblockSavesCommand>(),
+        Eng::TypeName<SwitchToGameCommand>(),
+        Eng::TypeName<RemoveSplashCommand>(),
+    };
     auto wrappers = container->ResolveAll<SignalCommandWrapper<StartApp>>();
     ASSERT_EQ(wrappers.size(), 1u);
     std::vector<std::string> names;
     for (const auto& c : wrappers[0]->commands()) names.push_back(c.name);
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names.front(), Eng::TypeName<InitSplashCommand>());
-    EXPECT_EQ(names[names.size() - 2], Eng::TypeName<SwitchToGameCommand>());
-    EXPECT_EQ(names.back(), Eng::TypeName<RemoveSplashCommand>());
-    EXPECT_NE(std::find(names.begin(), names.end(), Eng::TypeName<Vorn::Core::StartModulesCommand>()), names.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(GameFlowInstallerTest, WithoutASplashViewTheSequenceStopsAtItsFirstStep) {
