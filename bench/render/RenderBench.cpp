@@ -67,6 +67,10 @@ struct Scene {
         light.AddComponent<Eng::Light>();
         light.transform().SetLocalEulerAngles({50, -30, 0});
         engine->Frame();
+        // NOTE: llvmpipe compiles its shader variants on the first draw that needs them, and a
+        // benchmark run makes a fresh context; without a warm-up that compilation lands in
+        // whichever timed iteration comes first and swamps runs of few iterations.
+        DrawFrame();
     }
     ~Scene() {
         context->MakeCurrent();
@@ -107,6 +111,7 @@ void Frame(benchmark::State& state) {
     for (auto _ : state) scene->DrawFrame();
     state.counters["draw_calls"] = scene->renderer->device().lastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(scene->renderer->device().lastStats().triangles);
+    state.counters["upload_bytes"] = static_cast<double>(scene->renderer->device().lastStats().uploadedBytes);
 }
 
 void Gather(benchmark::State& state) {

@@ -2,6 +2,7 @@
 #include "engine/platform/DesktopWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/HeapTuning.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Gl.h"
 
@@ -36,6 +37,7 @@ DesktopWindow* Owner(GLFWwindow* w) { return static_cast<DesktopWindow*>(glfwGet
 }  // namespace
 
 DesktopWindow::DesktopWindow(const WindowOptions& options) {
+    TuneHeapForSoftwareGl();
     glfwSetErrorCallback(&OnGlfwError);
     if (!glfwInit()) {
         throw NoDisplayError("No display to open a window on: " + TakeGlfwError() +

@@ -1,6 +1,7 @@
 // EGL surfaceless context creation.
 #include "engine/platform/HeadlessContext.h"
 
+#include "engine/platform/HeapTuning.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Framebuffer.h"
 
@@ -8,7 +9,6 @@
 #include <EGL/eglext.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace Eng {
@@ -30,10 +30,6 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
-// Displays are shared per process and EGL counts no users, so terminating one while another
-// context lives would pull the rug from under it: count contexts here.
-std::mutex displayMutex;
-int displayUsers = 0;
 
 }  // namespace
 
@@ -45,6 +41,7 @@ struct HeadlessContext::Egl {
 
 HeadlessContext::HeadlessContext(int width, int height)
     : egl_(std::make_unique<Egl>()), width_(width), height_(height) {
+    TuneHeapForSoftwareGl();
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     // NOTE: eglGetDisplay(EGL_DEFAULT_DISPLAY) picks the X11 platform and fails when there is
     // no display, so the surfaceless platform is asked for by name.
@@ -63,10 +60,6 @@ HeadlessContext::HeadlessContext(int width, int height)
     EGLint major = 0, minor = 0;
     if (!eglInitialize(egl_->display, &major, &minor)) {
         throw NoGraphicsError("Cannot initialise the EGL display (" + EglErrorText() + ")");
-    }
-    {
-        std::lock_guard lock(displayMutex);
-        ++displayUsers;
     }
     try {
         if (!eglBindAPI(EGL_OPENGL_ES_API)) throw NoGraphicsError("EGL has no OpenGL ES (" + EglErrorText() + ")");
@@ -101,21 +94,23 @@ HeadlessContext::HeadlessContext(int width, int height)
             eglDestroyContext(egl_->display, egl_->context);
         }
         if (egl_->surface != EGL_NO_SURFACE) eglDestroySurface(egl_->display, egl_->surface);
-        std::lock_guard lock(displayMutex);
-        if (--displayUsers == 0) eglTerminate(egl_->display);
         throw;
     }
 }
 
 HeadlessContext::~HeadlessContext() {
-    MakeCurrent();
+    // Not MakeCurrent(): a destructor must not throw. Should the context refuse to become
+    // current, the framebuffer's GL calls go nowhere and its names die with the context.
+    eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context);
     target_.reset();
     eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(egl_->display, egl_->context);
     if (egl_->surface != EGL_NO_SURFACE) eglDestroySurface(egl_->display, egl_->surface);
     eglReleaseThread();
-    std::lock_guard lock(displayMutex);
-    if (--displayUsers == 0) eglTerminate(egl_->display);
+    // NOTE: the display is never terminated. It is one per process, shared by every context,
+    // and terminating it unloads Mesa's driver, whose globals hold the driver's own live
+    // allocations; the leak checker then finds them unreferenced and reports leaks in an
+    // unknown module. Kept, the driver also loads once however many contexts come and go.
 }
 
 void HeadlessContext::MakeCurrent() {

@@ -13,7 +13,13 @@ namespace Eng {
 HeadlessPlatform::HeadlessPlatform(ContextFactory factory) : factory_(std::move(factory)) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
-    if (context_) context_->MakeCurrent();
+    if (context_) {
+        try {
+            context_->MakeCurrent();
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("<color=yellow>") + e.what() + "</color>");
+        }
+    }
     renderer_.reset();  // its GL objects go while the context still lives
     context_.reset();
 }

@@ -1,7 +1,6 @@
 // Collecting the scenes' cameras, meshes, particles, labels and UI into a frame.
 #include "engine/render/FrameBuilder.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -105,8 +104,16 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
 }
 
 void FrameBuilder::CollectMeshes(RenderFrame& frame) {
-    for (MeshBatch& b : frame.opaque) b.instances.clear();
-    for (MeshBatch& b : frame.transparent) b.instances.clear();
+    // The indices are rebuilt from the frame itself: a caller may hand in a different frame
+    // than last time, and a stale index would point past its batches.
+    for (auto [batches, index] : {std::pair{&frame.opaque, &opaqueIndex_}, std::pair{&frame.transparent, &transparentIndex_}}) {
+        index->clear();
+        for (std::size_t i = 0; i < batches->size(); ++i) {
+            MeshBatch& b = (*batches)[i];
+            b.instances.clear();
+            if (b.mesh) index->emplace(b.mesh->id(), i);
+        }
+    }
     for (MeshRenderer* r : MeshRenderer::live()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh) continue;
@@ -139,10 +146,10 @@ void FrameBuilder::CollectParticles(RenderFrame& frame) {
 }
 
 void FrameBuilder::CollectWorldTexts(RenderFrame& frame, const Camera* camera) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return;
     QuadBuilder out(frame.worldQuads);
-    for (WorldText* label : engine->scenes().FindObjectsOfType<WorldText>()) {
+    // The registry, not a walk of the scenes: a crowd of thousands of units must not cost a
+    // visit per object each frame.
+    for (WorldText* label : WorldText::live()) {
         if (!label->isActiveAndEnabled() || label->text().empty()) continue;
         Font* font = FontFor(label->font());
         if (!font) continue;

@@ -24,7 +24,9 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vColor = aColor;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    // NOTE: bracketed so that each vertex pays two matrix-vector products; left to right the
+    // compiler multiplies the two matrices first, for every vertex of every instance.
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 

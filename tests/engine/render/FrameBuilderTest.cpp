@@ -70,6 +70,25 @@ TEST_F(FrameBuilderTest, OnlyLiveRenderersAreDrawn) {
     EXPECT_EQ(frame.opaque.size(), 1u);
 }
 
+TEST_F(FrameBuilderTest, AnyFrameCanBeHandedInWhateverWasBuiltBefore) {
+    const MeshPtr box = Primitives::Box(Vec3(1)), capsule = Primitives::Capsule(0.2f, 0.6f);
+    Testing::MakeMesh("a", box, Color::White(), {0, 0, 0});
+    GameObject& b = Testing::MakeMesh("b", capsule, Color::White(), {1, 0, 0});
+    RenderFrame kept;
+    builder.Build(kept, Screen::Width(), Screen::Height());
+    ASSERT_EQ(kept.opaque.size(), 2u);
+    // A fresh frame, then the kept one again after a mesh went away: each gets exactly what
+    // the scene shows, with no batch of another frame's making.
+    const RenderFrame fresh = Build();
+    ASSERT_EQ(fresh.opaque.size(), 2u);
+    EXPECT_EQ(CountInstances(fresh.opaque), 2u);
+    DestroyImmediate(b);
+    builder.Build(kept, Screen::Width(), Screen::Height());
+    ASSERT_EQ(kept.opaque.size(), 1u);
+    EXPECT_EQ(kept.opaque[0].mesh, box);
+    EXPECT_EQ(kept.opaque[0].instances.size(), 1u);
+}
+
 TEST_F(FrameBuilderTest, CamerasAndLightComeFromTheScene) {
     EXPECT_TRUE(Build().cameras.empty());
     GameObject& camObject = GameObject::Create("cam");
