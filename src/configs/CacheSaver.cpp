@@ -4,8 +4,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
 #include "src/configs/Parser.h"
-#include "src/configs/Utf16.h"
 
 namespace Vorn::Configs {
 
@@ -25,20 +25,15 @@ void WriteDebugCopy(const char* name, const CacheSave& save) {
     }
 }
 
-std::string AsText(const std::vector<std::uint8_t>& bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 }  // namespace
 
 CacheSaver::CacheSaver(Eng::Injector& injector)
     : configCache_(injector.Resolve<IConfigCache>()), worker_(injector.Resolve<CacheIoWorker>()) {}
 
-std::string CacheSaver::ToFileBytes(const CacheSave& save) { return AsText(EncodeUtf16Le(ToJsonText(save))); }
+std::string CacheSaver::ToFileBytes(const CacheSave& save) { return Eng::Utf8ToUtf16Le(ToJsonText(save)); }
 
 CacheSave CacheSaver::FromFileBytes(const std::string& bytes) {
-    const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-    return Parser().ParseJson<CacheSave>(DecodeUtf16Le(raw));
+    return Parser().ParseJson<CacheSave>(Eng::Utf16LeToUtf8(bytes));
 }
 
 void CacheSaver::Save() {

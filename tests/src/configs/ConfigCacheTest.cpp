@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Files.h"
+#include "engine/core/Utf16.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
 #include "src/configs/CacheSaver.h"
 #include "src/configs/ConfigAnalyticsRouter.h"
 #include "src/configs/ConfigErrors.h"
 #include "src/configs/MultiConfig.h"
-#include "src/configs/Utf16.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Vorn::Configs {
@@ -108,10 +108,7 @@ TEST_F(ConfigCacheTest, EmptyTextIsNoConfig) {
     EXPECT_THROW(cache_->GetConfigOf("k"), KeyNotFoundError);
 }
 
-std::string Utf16(const std::string& text) {
-    const auto bytes = EncodeUtf16Le(text);
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Utf16(const std::string& text) { return Eng::Utf8ToUtf16Le(text); }
 
 TEST(CacheSaver, WritesIndentedJsonAsUtf16LittleEndianWithoutMark) {
     Eng::Testing::EngineHarness harness;
