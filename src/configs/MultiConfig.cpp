@@ -20,7 +20,14 @@ std::string JoinMultiConfig(const std::vector<std::pair<std::string, std::string
         while (end > begin && IsBlank(text[end - 1])) --end;
         if (begin == end) continue;
         // A text of one character has nothing between its "brackets".
-        if (end - begin >= 2) joined.append(text, begin + 1, end - begin - 2);
+        const std::size_t innerBegin = end - begin >= 2 ? begin + 1 : end;
+        const std::size_t innerEnd = end - begin >= 2 ? end - 1 : end;
+        bool innerBlank = true;
+        for (std::size_t i = innerBegin; i < innerEnd && innerBlank; ++i) innerBlank = IsBlank(text[i]);
+        // NOTE: an empty array ("[]") adds nothing; its bare comma would make the whole join
+        // malformed and throw away every other key's records with it.
+        if (innerBlank) continue;
+        joined.append(text, innerBegin, innerEnd - innerBegin);
         joined += ",";
         appended = true;
     }

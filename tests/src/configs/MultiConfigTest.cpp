@@ -25,7 +25,16 @@ TEST(MultiConfig, GivesAnEmptyArrayWithoutMatches) {
 
 TEST(MultiConfig, CutsFirstAndLastCharacterWhateverTheyAre) {
     EXPECT_EQ(JoinMultiConfig({{"k1", "{\"a\":1}"}, {"k2", "[2]"}}, "k"), "[\"a\":1,2]");
-    EXPECT_EQ(JoinMultiConfig({{"k1", "[]"}, {"k2", "[2]"}}, "k"), "[,2]");
+}
+
+TEST(MultiConfig, EmptyArraysAddNothing) {
+    const std::pair<std::vector<std::pair<std::string, std::string>>, std::string> cases[] = {
+        {{{"k1", "[]"}, {"k2", "[2]"}}, "[2]"},
+        {{{"k1", "[1]"}, {"k2", " [ \r\n ] "}}, "[1]"},
+        {{{"k1", "[]"}, {"k2", "[]"}}, "[]"},
+        {{{"k1", "x"}, {"k2", "[3]"}}, "[3]"},
+    };
+    for (const auto& [entries, joined] : cases) EXPECT_EQ(JoinMultiConfig(entries, "k"), joined);
 }
 
 }  // namespace
