@@ -56,11 +56,6 @@ public:
 // value in its place. Other faults throw nlohmann::json::exception or std::runtime_error.
 SaveDocument ParseSaveText(std::string_view utf8, std::string_view uniqueRootMember = {});
 
-// UTF-16 little-endian text (an optional byte-order mark is skipped) as UTF-8. Throws
-// std::runtime_error for an odd length or broken surrogate pairs.
-std::string Utf16LeToUtf8(std::string_view bytes);
-std::string Utf8ToUtf16Le(std::string_view utf8);
-
 // Null members are neither written nor assigned: removes every object member whose value is
 // null, at every depth (nulls inside arrays stay, as they hold positions).
 void RemoveNullMembers(SaveDocument& value);

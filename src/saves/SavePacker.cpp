@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
 #include "src/saves/BsonCodec.h"
 #include "src/saves/SaveModelConverter.h"
 
@@ -48,7 +49,7 @@ std::optional<SaveDocument> SavePacker::Unpack(const std::optional<std::string>&
     } catch (const std::exception&) {
         Eng::Log::Warning("Can not decrypt save. May be, raw data is a text string");
     }
-    return ParseSaveText(Utf16LeToUtf8(*raw), SaveModelConverter::HeaderKey);
+    return ParseSaveText(Eng::Utf16LeToUtf8(*raw), SaveModelConverter::HeaderKey);
 }
 
 }  // namespace Vorn::Saves

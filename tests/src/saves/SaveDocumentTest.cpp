@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Utf16.h"
+
 namespace Vorn::Saves {
 namespace {
+
+using Eng::Utf16LeToUtf8;
+using Eng::Utf8ToUtf16Le;
 
 TEST(SaveDateTime, ParsesIsoTextInItsUsualForms) {
     struct Case {

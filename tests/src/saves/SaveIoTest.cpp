@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "engine/core/Utf16.h"
 #include "src/saves/DropOlderSavesConverter.h"
 #include "src/saves/SaveHolder.h"
 #include "src/saves/SavePipeline.h"
@@ -123,7 +124,7 @@ TEST_F(SavePipelineTest, TenRandomBytesAreAnErrorOfTheOrigin) {
 }
 
 TEST_F(SavePipelineTest, Utf16TextSaveReadsAfterTheWarning) {
-    Store(Utf8ToUtf16Le(Document(8).dump()));
+    Store(Eng::Utf8ToUtf16Le(Document(8).dump()));
     SaveParsingResult result = Read();
     ASSERT_FALSE(result.IsEmpty());
     EXPECT_FALSE(result.HasErrors);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Utf16.h"
 #include "src/saves/BsonCodec.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Vorn::Saves {
 namespace {
+
+using Eng::Utf8ToUtf16Le;
 
 std::string FromHex(const std::string& hex) {
     std::string out;
