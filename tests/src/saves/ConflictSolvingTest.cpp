@@ -46,6 +46,9 @@ struct Case {
     Pick pick;
 };
 
+// The case name is what ctest lists after the test name (the default would print raw bytes).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class AutoConflictSolverCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AutoConflictSolverCases, ChoosesByTheRules) {

@@ -24,6 +24,9 @@ struct VersionCase {
     bool dropped;
 };
 
+// The case name is what ctest lists after the test name (the default would print raw bytes).
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 class DropOlderSaves : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(DropOlderSaves, DropsOnlyBelowTheMinimum) {

@@ -135,6 +135,9 @@ struct ReadFailure {
     const char* message;
 };
 
+// The case name is what ctest lists after the test name (the default would print raw bytes).
+void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.name; }
+
 class SaveModelConverterReadFailure : public ::testing::TestWithParam<ReadFailure> {};
 
 TEST_P(SaveModelConverterReadFailure, FailsWithReason) {
