@@ -1,6 +1,7 @@
 // One HTTP(S) GET over libcurl, bounded in time and size and abortable from another thread.
 #include "sdk/remoteconfig/HttpGet.h"
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -65,7 +66,12 @@ HttpResponse HttpGet(const std::string& url, const HttpGetOptions& options) {
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never redirected to a plain one, where anyone on the way could
+    // answer in the server's place.
+    std::string scheme = url.substr(0, url.find("://"));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool secure = scheme == "https";
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
