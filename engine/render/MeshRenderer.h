@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/Mesh.h"
 
 #include <vector>
@@ -23,18 +24,17 @@ public:
     Color color() const { return color_; }
     void SetColor(const Color& value) { color_ = value; }
 
-    // Every active and enabled renderer, in the order they were enabled. The pointers are
-    // valid until the scene tree changes; do not keep them.
+    // Every active and enabled renderer, in no particular order. The pointers are valid until
+    // the scene tree changes; do not keep them.
     static const std::vector<MeshRenderer*>& live();
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Unregister();
     MeshPtr mesh_;
     Color color_ = Color::White();
-    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+    LiveList<MeshRenderer> liveEntry_;
 };
 
 }  // namespace Eng

@@ -11,15 +11,10 @@
 namespace Eng {
 
 namespace {
-// Entries leave in OnDisable and, to be sure, in the destructor.
-std::vector<ParticleSystem*>& Live() {
-    static std::vector<ParticleSystem*> live;
-    return live;
-}
 constexpr float kGravity = 9.81f;
 }  // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::live() { return Live(); }
+const std::vector<ParticleSystem*>& ParticleSystem::live() { return LiveList<ParticleSystem>::All(); }
 
 void ParticleSystem::Awake() {
     // Distinct systems get distinct sequences, the same ones on every run.
@@ -28,24 +23,13 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    liveIndex_ = Live().size();
-    Live().push_back(this);
+    liveEntry_.Join(this);
 }
 
-// Also here, so that no entry can outlive its component whatever path destroyed it.
-ParticleSystem::~ParticleSystem() { Unregister(); }
+ParticleSystem::~ParticleSystem() = default;
 
-void ParticleSystem::OnDisable() { Unregister(); }
+void ParticleSystem::OnDisable() { liveEntry_.Leave(); }
 
-void ParticleSystem::Unregister() {
-    auto& live = Live();
-    if (liveIndex_ < live.size() && live[liveIndex_] == this) {
-        live[liveIndex_] = live.back();
-        live[liveIndex_]->liveIndex_ = liveIndex_;
-        live.pop_back();
-    }
-    liveIndex_ = static_cast<std::size_t>(-1);
-}
 
 void ParticleSystem::Play() {
     playing_ = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -92,7 +93,6 @@ public:
     void Update() override;
 
 private:
-    void Unregister();
     float RandomRange(float min, float max);
     Vec3 RandomDirection();
     void RunStopAction();
@@ -105,7 +105,7 @@ private:
     float playTime_ = 0.0f;
     float emitCarry_ = 0.0f;
     std::size_t nextBurst_ = 0;
-    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+    LiveList<ParticleSystem> liveEntry_;
 };
 
 }  // namespace Eng

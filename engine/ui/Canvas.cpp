@@ -13,14 +13,6 @@ namespace Eng {
 
 namespace {
 
-// Entries leave in OnDisable, which the engine delivers before a component dies, and again
-// in the destructor, so none outlives its canvas. Leaving swaps with the last entry: the
-// order is made when it is asked for.
-std::vector<Canvas*>& Live() {
-    static std::vector<Canvas*> live;
-    return live;
-}
-
 // An object's place in hierarchy order: its scene among the open scenes in load order (the
 // scene of objects kept across loads after them), then the sibling indices from its root
 // down. Comparing two keys lexicographically puts a parent before its children and siblings
@@ -46,27 +38,15 @@ std::vector<int> HierarchyKey(const GameObject& object, SceneManager& scenes) {
 
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::live() { return Live(); }
+const std::vector<Canvas*>& Canvas::live() { return LiveList<Canvas>::All(); }
 
-Canvas::~Canvas() { Unregister(); }
+Canvas::~Canvas() = default;
 
 void Canvas::OnEnable() {
-    if (liveIndex_ < Live().size() && Live()[liveIndex_] == this) return;
-    liveIndex_ = Live().size();
-    Live().push_back(this);
+    liveEntry_.Join(this);
 }
 
-void Canvas::OnDisable() { Unregister(); }
-
-void Canvas::Unregister() {
-    auto& live = Live();
-    if (liveIndex_ < live.size() && live[liveIndex_] == this) {
-        live[liveIndex_] = live.back();
-        live[liveIndex_]->liveIndex_ = liveIndex_;
-        live.pop_back();
-    }
-    liveIndex_ = static_cast<std::size_t>(-1);
-}
+void Canvas::OnDisable() { liveEntry_.Leave(); }
 
 void Canvas::SetScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
 void Canvas::SetReferenceResolution(const Vec2& value) { referenceResolution_ = value; }
@@ -166,7 +146,7 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
         std::vector<int> key;
     };
     std::vector<Entry> entries;
-    for (Canvas* c : Live()) {
+    for (Canvas* c : LiveList<Canvas>::All()) {
         if (!c->isRootCanvas()) continue;
         std::vector<int> key = HierarchyKey(c->gameObject(), engine->scenes());
         if (!key.empty()) entries.push_back({c, std::move(key)});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 
@@ -81,9 +82,8 @@ public:
     void LateUpdate() override;
 
 private:
-    void Unregister();
 
-    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+    LiveList<Canvas> liveEntry_;
     int sortingOrder_ = 0;
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution_{1080.0f, 1920.0f};

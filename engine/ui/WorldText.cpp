@@ -5,38 +5,15 @@
 
 namespace Eng {
 
-namespace {
+const std::vector<WorldText*>& WorldText::live() { return LiveList<WorldText>::All(); }
 
-// Entries leave in OnDisable, which the engine delivers before a component dies, and again
-// in the destructor, so none outlives its label. Leaving swaps with the last entry.
-std::vector<WorldText*>& Live() {
-    static std::vector<WorldText*> live;
-    return live;
-}
-
-}  // namespace
-
-const std::vector<WorldText*>& WorldText::live() { return Live(); }
-
-WorldText::~WorldText() { Unregister(); }
+WorldText::~WorldText() = default;
 
 void WorldText::OnEnable() {
-    if (liveIndex_ < Live().size() && Live()[liveIndex_] == this) return;
-    liveIndex_ = Live().size();
-    Live().push_back(this);
+    liveEntry_.Join(this);
 }
 
-void WorldText::OnDisable() { Unregister(); }
-
-void WorldText::Unregister() {
-    auto& live = Live();
-    if (liveIndex_ < live.size() && live[liveIndex_] == this) {
-        live[liveIndex_] = live.back();
-        live[liveIndex_]->liveIndex_ = liveIndex_;
-        live.pop_back();
-    }
-    liveIndex_ = static_cast<std::size_t>(-1);
-}
+void WorldText::OnDisable() { liveEntry_.Leave(); }
 
 std::vector<TextRun> WorldText::runs() const { return StyledRuns(text_, richText_, fontStyle_); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextStyle.h"
@@ -51,9 +52,7 @@ public:
     std::vector<TextRun> runs() const;
 
 private:
-    void Unregister();
-
-    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+    LiveList<WorldText> liveEntry_;
     std::string text_;
     Color color_ = Color::White();
     float fontSize_ = 0.5f;
