@@ -146,7 +146,16 @@ void DesktopWindow::OnButton(GLFWwindow* w, int button, int action, int) {
         default: return;
     }
     const bool down = action == GLFW_PRESS;
-    Owner(w)->Emit([&](PlatformEventListener& l) { l.OnMouseButton(b, down); });
+    DesktopWindow* self = Owner(w);
+    if (down) {
+        // The cursor is only reported when it moves: a click before any motion (or after the
+        // cursor entered without moving) would land wherever the last report left it.
+        double x = 0.0, y = 0.0;
+        glfwGetCursorPos(w, &x, &y);
+        const Vec2 p = self->ToScreen(x, y);
+        self->Emit([&](PlatformEventListener& l) { l.OnMouseMove(p); });
+    }
+    self->Emit([&](PlatformEventListener& l) { l.OnMouseButton(b, down); });
 }
 
 void DesktopWindow::OnScrollWheel(GLFWwindow* w, double dx, double dy) {
