@@ -16,10 +16,14 @@ TEST_P(EveryEase, StartsAtZeroAndEndsAtOne) {
     EXPECT_NEAR(Evaluate(ease, 1.0f), 1.0f, 1e-5f) << ToString(ease);
 }
 
-TEST_P(EveryEase, InOutCurvesPassThroughTheMiddle) {
-    const Ease ease = GetParam();
-    if (ToString(ease).substr(0, 5) != "InOut") GTEST_SKIP();
-    EXPECT_NEAR(Evaluate(ease, 0.5f), 0.5f, 1e-4f) << ToString(ease);
+TEST(Ease, InOutCurvesPassThroughTheMiddle) {
+    int inOut = 0;
+    for (const Ease ease : kAllEases) {
+        if (ToString(ease).substr(0, 5) != "InOut") continue;
+        ++inOut;
+        EXPECT_NEAR(Evaluate(ease, 0.5f), 0.5f, 1e-4f) << ToString(ease);
+    }
+    EXPECT_GT(inOut, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EveryEase, ::testing::ValuesIn(kAllEases),
