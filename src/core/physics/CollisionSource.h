@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/input/ListenerList.h"
+#include "src/core/physics/ListenerSlot.h"
 #include "engine/physics/Collision.h"
 
 namespace Vorn::Core {
@@ -15,7 +15,7 @@ namespace Vorn::Core {
 // NOTE: the collider must report contacts (Eng::Collider::contactEvents(), on by default).
 class CollisionSource : public Eng::Component {
 public:
-    using Slot = Eng::Input::ListenerList<Eng::Collision&>;
+    using Slot = ListenerSlot<Eng::Collision&>;
 
     Slot& OnEnter() { return onEnter_; }
     Slot& OnStay() { return onStay_; }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/input/ListenerList.h"
+#include "src/core/physics/ListenerSlot.h"
 #include "engine/physics/Collider.h"
 
 namespace Vorn::Core {
@@ -14,7 +14,7 @@ namespace Vorn::Core {
 // only; keep an Eng::Ref if you need it later.
 class TriggerSource : public Eng::Component {
 public:
-    using Slot = Eng::Input::ListenerList<Eng::Collider&>;
+    using Slot = ListenerSlot<Eng::Collider&>;
 
     Slot& OnEnter() { return onEnter_; }
     Slot& OnStay() { return onStay_; }
