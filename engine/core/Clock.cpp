@@ -12,16 +12,28 @@ double RealClock::Now() const {
 UtcTime RealClock::UtcNow() const { return std::chrono::system_clock::now(); }
 
 VirtualClock::VirtualClock(double frameSeconds)
-    : frameSeconds_(frameSeconds), utcStart_(std::chrono::system_clock::now()) {}
+    : frameSeconds_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0),
+      utcStart_(std::chrono::system_clock::now().time_since_epoch().count()) {}
+
+void VirtualClock::Advance(double seconds) {
+    if (!(seconds > 0.0)) return;
+    // Only the main thread advances; the add need not be a single atomic step.
+    now_.store(now_.load() + seconds);
+}
+
+void VirtualClock::SetFrameSeconds(double seconds) {
+    if (seconds >= 0.0) frameSeconds_.store(seconds);
+}
 
 UtcTime VirtualClock::UtcNow() const {
-    return utcStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                           std::chrono::duration<double>(now_));
+    return UtcTime(UtcTime::duration(utcStart_.load())) +
+           std::chrono::duration_cast<UtcTime::duration>(std::chrono::duration<double>(now_.load()));
 }
 
 void VirtualClock::SetUtcNow(UtcTime utc) {
-    utcStart_ = utc - std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                          std::chrono::duration<double>(now_));
+    const auto elapsed =
+        std::chrono::duration_cast<UtcTime::duration>(std::chrono::duration<double>(now_.load()));
+    utcStart_.store((utc - elapsed).time_since_epoch().count());
 }
 
 }  // namespace Eng

@@ -1,6 +1,7 @@
 // Clocks that drive the frame loop: the real steady clock for play, a virtual one for tests.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 namespace Eng {
@@ -32,24 +33,26 @@ private:
 
 // Advances by a fixed frame length at the start of every frame, and by whatever a test asks
 // for with Advance. UTC now is a settable start instant plus the elapsed virtual time.
+// Readable from any thread (workers ask for UTC now); advanced on the main thread. It never
+// goes back: negative steps are ignored.
 class VirtualClock : public Clock {
 public:
     explicit VirtualClock(double frameSeconds = 1.0 / 60.0);
-    double Now() const override { return now_; }
+    double Now() const override { return now_.load(); }
     UtcTime UtcNow() const override;
     bool isVirtual() const override { return true; }
-    void BeginFrame() override { now_ += frameSeconds_; }
+    void BeginFrame() override { Advance(frameSeconds_.load()); }
 
-    void Advance(double seconds) { now_ += seconds; }
-    double frameSeconds() const { return frameSeconds_; }
-    void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+    void Advance(double seconds);
+    double frameSeconds() const { return frameSeconds_.load(); }
+    void SetFrameSeconds(double seconds);
     // Moves UTC now to `utc` without touching the elapsed seconds.
     void SetUtcNow(UtcTime utc);
 
 private:
-    double frameSeconds_;
-    double now_ = 0.0;
-    UtcTime utcStart_;
+    std::atomic<double> frameSeconds_;
+    std::atomic<double> now_{0.0};
+    std::atomic<UtcTime::rep> utcStart_;  // system clock ticks
 };
 
 }  // namespace Eng

@@ -3,10 +3,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Eng {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Whatever way it died, the engine's per-frame loops must not keep it.
+    if (registered_)
+        if (Engine* engine = Engine::TryCurrent()) engine->Unregister(*this);
+}
 
 void Component::Update() { noUpdate_ = true; }
 void Component::FixedUpdate() { noFixedUpdate_ = true; }
@@ -26,20 +31,33 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::SyncLive() {
     if (destroyed_ || gameObject_ == nullptr) return;
+    // A callback may destroy this component (or its object) at once: check the token, never
+    // a member, after each one.
+    const std::shared_ptr<LifeToken> self = lifeToken();
     if (gameObject_->activeInHierarchy() && !awoken_) {
         awoken_ = true;
         Engine::Current().Register(*this);
-        Awake();
-        if (destroyed_) return;
+        Call(&Component::Awake);
+        if (!self->alive || destroyed_) return;
     }
     const bool should = isActiveAndEnabled();
     if (should && !live_) {
         live_ = true;
         if (!started_) Engine::Current().QueueStart(*this);
-        OnEnable();
+        Call(&Component::OnEnable);
     } else if (!should && live_) {
         live_ = false;
-        OnDisable();
+        Call(&Component::OnDisable);
+    }
+}
+
+void Component::Call(void (Component::*callback)()) {
+    // Like every other lifecycle call, a failure is logged and the engine carries on, so that
+    // one broken component does not leave the rest of its object or scene asleep.
+    try {
+        (this->*callback)();
+    } catch (const std::exception& e) {
+        Log::Exception(e);
     }
 }
 

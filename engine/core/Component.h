@@ -68,6 +68,8 @@ private:
 
     // Brings OnEnable/OnDisable in line with the current state; Awake on first activation.
     void SyncLive();
+    // Runs one lifecycle call, logging what it throws.
+    void Call(void (Component::*callback)());
 
     GameObject* gameObject_ = nullptr;  // the owner; it outlives its components
     bool enabled_ = true;

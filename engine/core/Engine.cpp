@@ -317,7 +317,8 @@ void DestroyImmediate(GameObject& object) {
     std::vector<GameObject*> tree;
     MarkTreeDestroyed(object, tree);
     for (GameObject* go : tree) go->destroyed_ = true;
-    // Deactivation: OnDisable on every live component, parents first.
+    // Deactivation: OnDisable on every live component, parents first. Index loops are safe
+    // here: nothing leaves a dying object's lists until the object is freed (see below).
     for (GameObject* go : tree) {
         if (!go->activeInHierarchy_) continue;
         go->activeInHierarchy_ = false;
@@ -376,6 +377,10 @@ void DestroyImmediate(Component& component) {
         if (Engine* engine = Engine::TryCurrent()) engine->Unregister(component);
     }
     component.MarkDead();
+    // On an object that is being destroyed (from one of its callbacks) the component stays
+    // in the list, dead, until the object is freed: the object's destruction is walking that
+    // list by index and must not skip a sibling.
+    if (owner.destroyed_) return;
     auto& list = owner.components_;
     std::erase_if(list, [&](const auto& p) { return p.get() == &component; });
 }

@@ -76,7 +76,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Hooks of one phase run in ascending `order`, ties in the order they were added. A hook
-    // added or removed while its phase runs takes effect from the next run of that phase.
+    // added while its phase runs first runs at the next run of that phase; a hook removed
+    // while its phase runs is not called again, not even later in that same run.
     HookHandle AddHook(EnginePhase phase, int order, std::function<void()> hook);
     void RemoveHook(HookHandle handle);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,6 +39,10 @@ std::filesystem::path Files::TempPath(const std::filesystem::path& file) {
 
 void Files::SafeWrite(const std::filesystem::path& file, std::string_view bytes,
                       SafeWriteOptions options) {
+    // One writer at a time: two threads saving the same file would share its temporary file.
+    static std::mutex writing;
+    std::lock_guard lock(writing);
+
     const auto folder = file.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
@@ -45,6 +50,13 @@ void Files::SafeWrite(const std::filesystem::path& file, std::string_view bytes,
         if (ec) throw std::runtime_error("Cannot create folder " + folder.string() + ": " + ec.message());
     }
     const auto tmp = TempPath(file);
+    // Every failure below removes the temporary file and leaves `file` as it was.
+    auto failWith = [&tmp](const std::string& what, const std::filesystem::path& subject,
+                           int error) {
+        ::unlink(tmp.c_str());
+        errno = error;
+        Fail(what, subject);
+    };
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail("Cannot open", tmp);
     std::size_t written = 0;
@@ -54,32 +66,44 @@ void Files::SafeWrite(const std::filesystem::path& file, std::string_view bytes,
             if (errno == EINTR) continue;
             const int saved = errno;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            Fail("Cannot write", tmp);
+            failWith("Cannot write", tmp, saved);
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
         const int saved = errno;
         ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        Fail("Cannot flush", tmp);
+        failWith("Cannot flush", tmp, saved);
     }
-    ::close(fd);
+    if (::close(fd) != 0) failWith("Cannot close", tmp, errno);
 
     if (options.keepBackup && std::filesystem::exists(file)) {
-        // A hard link, not a rename: the file stays in place at every instant.
+        // A hard link, not a rename: the file stays in place at every instant. It is made
+        // under a side name and renamed over ".bak", so the previous backup stays until the
+        // new one is complete.
         const auto bak = BackupPath(file);
-        ::unlink(bak.c_str());
-        if (::link(file.c_str(), bak.c_str()) != 0) {
+        const std::filesystem::path bakTmp = bak.string() + ".tmp";
+        ::unlink(bakTmp.c_str());
+        if (::link(file.c_str(), bakTmp.c_str()) != 0) {
             // Some file systems refuse hard links; a copy keeps the guarantee.
             std::error_code ec;
-            std::filesystem::copy_file(file, bak, std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(file, bakTmp,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) {
+                ::unlink(bakTmp.c_str());
+                ::unlink(tmp.c_str());
+                throw std::runtime_error("Cannot back up " + file.string() + ": " + ec.message());
+            }
         }
+        if (::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+            const int saved = errno;
+            ::unlink(bakTmp.c_str());
+            failWith("Cannot back up", file, saved);
+        }
+        // When ".bak" already was this very file, rename leaves the side name in place.
+        ::unlink(bakTmp.c_str());
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) Fail("Cannot replace", file);
+    if (::rename(tmp.c_str(), file.c_str()) != 0) failWith("Cannot replace", file, errno);
     SyncFolder(folder);
 }
 

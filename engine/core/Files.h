@@ -18,7 +18,9 @@ class Files {
 public:
     // Writes `bytes` to "<file>.tmp", flushes it to disk, then renames it over `file` (an
     // atomic replace on POSIX). Creates the folder. Throws std::runtime_error naming the file
-    // and the system's reason on failure; the old content then stays in place.
+    // and the system's reason on failure (also when the asked-for backup cannot be made); the
+    // old content and the old backup then stay in place and no temporary file is left.
+    // Thread-safe: writes are serialised process-wide.
     static void SafeWrite(const std::filesystem::path& file, std::string_view bytes,
                           SafeWriteOptions options = {});
     // The whole file, or nullopt when it is missing or unreadable.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace Eng {
@@ -66,7 +67,8 @@ void GameObject::SetLayerRecursively(int layer) {
 }
 
 bool GameObject::ParentChainActive() const {
-    if (parent_) return parent_->activeInHierarchy_;
+    // A child made under a dying object (from its OnDisable or OnDestroy) never wakes.
+    if (parent_) return parent_->activeInHierarchy_ && !parent_->destroyed_;
     return scene_ != nullptr && scene_->isLoaded();
 }
 
@@ -74,9 +76,27 @@ void GameObject::RefreshActive() {
     const bool should = !destroyed_ && activeSelf_ && ParentChainActive();
     if (should == activeInHierarchy_) return;  // children depend only on us: unchanged too
     activeInHierarchy_ = should;
-    // Index loops: callbacks may add components or children while we walk.
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->SyncLive();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+    // Callbacks may add, remove, move or destroy components and children (this object too)
+    // while we walk, so walk snapshots and skip whatever died or left. What is added meanwhile
+    // was brought in line by the adding itself.
+    const std::shared_ptr<LifeToken> self = lifeToken();
+    std::vector<Ref<Component>> components;
+    components.reserve(components_.size());
+    for (const auto& c : components_) components.emplace_back(c.get());
+    for (const auto& ref : components) {
+        if (!self->alive) return;
+        Component* c = ref.Get();
+        if (c && c->gameObject_ == this) c->SyncLive();
+    }
+    if (!self->alive || children_.empty()) return;
+    std::vector<Ref<GameObject>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const auto& ref : children) {
+        if (!self->alive) return;
+        GameObject* child = ref.Get();
+        if (child && child->parent_ == this) child->RefreshActive();
+    }
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
@@ -105,14 +125,14 @@ Component& GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     return *transform_;
 }
 
-void GameObject::AdoptChild(std::unique_ptr<GameObject> child, std::size_t index) {
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child, std::size_t index, bool refresh) {
     child->parent_ = this;
     child->scene_ = nullptr;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     GameObject& ref = *children_[index];
     ref.transform_->MarkDirty();
-    ref.RefreshActive();
+    if (refresh) ref.RefreshActive();
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
@@ -131,6 +151,13 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ && (parent != nullptr || scene_ != nullptr)) return;
+    // Moving into or out of a tree that is being destroyed would keep dead objects in a
+    // live tree, or live ones in a tree about to be freed.
+    if (destroyed_ || (parent && parent->destroyed_)) {
+        const GameObject& dying = destroyed_ ? *this : *parent;
+        Log::Error("Cannot move '" + name_ + "': '" + dying.name_ + "' is being destroyed");
+        return;
+    }
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) throw std::logic_error("cannot parent '" + name_ + "' under itself");
 
@@ -139,12 +166,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = transform_->lossyScale();
     Scene* oldScene = scene();
 
+    // The pose is settled before activation changes, so that OnEnable / OnDisable see the
+    // object where it ends up.
     std::unique_ptr<GameObject> self = Detach();
     if (parent) {
-        parent->AdoptChild(std::move(self), parent->children_.size());
+        parent->AdoptChild(std::move(self), parent->children_.size(), false);
     } else {
         Scene* target = oldScene ? oldScene : &Engine::Current().scenes().EnsureActiveScene();
-        target->AdoptRoot(std::move(self), target->roots_.size());
+        target->AdoptRoot(std::move(self), target->roots_.size(), false);
     }
     if (worldPositionStays) {
         transform_->SetPositionAndRotation(worldPos, worldRot);

@@ -102,7 +102,8 @@ private:
     void RefreshActive();
     bool ParentChainActive() const;
     std::unique_ptr<GameObject> Detach();
-    void AdoptChild(std::unique_ptr<GameObject> child, std::size_t index);
+    // Without `refresh` the caller brings activation in line itself (after placing the pose).
+    void AdoptChild(std::unique_ptr<GameObject> child, std::size_t index, bool refresh = true);
     void ForEachInTree(const std::function<void(GameObject&)>& fn);
 
     std::string name_;

@@ -186,7 +186,7 @@ std::string RichTextToAnsi(std::string_view text) {
 ConsoleLogSink::ConsoleLogSink() : colour_(::isatty(STDERR_FILENO) == 1) {}
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
-    if (static_cast<int>(level) < static_cast<int>(minimum_)) return;
+    if (static_cast<int>(level) < static_cast<int>(minimum_.load())) return;
     std::string line;
     if (level != LogLevel::Info) {
         line += '[';

@@ -1,6 +1,7 @@
 // The engine log: four levels, pluggable sinks, rich-text colour tags kept in the text.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -55,11 +56,12 @@ class ConsoleLogSink : public LogSink {
 public:
     ConsoleLogSink();
     void Write(LogLevel level, std::string_view text) override;
-    void SetMinimumLevel(LogLevel level) { minimum_ = level; }
+    // Any thread.
+    void SetMinimumLevel(LogLevel level) { minimum_.store(level); }
 
 private:
     bool colour_;
-    LogLevel minimum_ = LogLevel::Info;
+    std::atomic<LogLevel> minimum_{LogLevel::Info};
 };
 
 // Appends plain lines ("[level] text") to a file, flushed per line so nothing is lost on a

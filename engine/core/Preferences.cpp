@@ -19,27 +19,56 @@ PreferenceStore::~PreferenceStore() {
     }
 }
 
+namespace {
+
+using StoredValues = std::map<std::string, std::variant<int, float, std::string>>;
+
+StoredValues Parse(const std::string& bytes) {
+    StoredValues values;
+    const auto doc = nlohmann::json::parse(bytes);
+    if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
+    for (const auto& [key, entry] : doc.items()) {
+        const std::string type = entry.at("type").get<std::string>();
+        if (type == "int")
+            values[key] = entry.at("value").get<int>();
+        else if (type == "float")
+            values[key] = entry.at("value").get<float>();
+        else
+            values[key] = entry.at("value").get<std::string>();
+    }
+    return values;
+}
+
+}  // namespace
+
 void PreferenceStore::Load() {
     auto read = Files::ReadWithBackup(file_);
     if (!read) return;
     try {
-        const auto doc = nlohmann::json::parse(read->bytes);
-        if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
-        for (const auto& [key, entry] : doc.items()) {
-            const std::string type = entry.at("type").get<std::string>();
-            if (type == "int")
-                values_[key] = entry.at("value").get<int>();
-            else if (type == "float")
-                values_[key] = entry.at("value").get<float>();
-            else
-                values_[key] = entry.at("value").get<std::string>();
-        }
+        values_ = Parse(read->bytes);
         if (read->fromBackup) Log::Warning("Stored preferences read from their backup copy");
+        return;
     } catch (const std::exception& e) {
         Log::Error("The stored preferences in " + file_.string() +
                    " are damaged and were reset: " + e.what());
-        values_.clear();
-        dirty_ = true;  // the next write replaces the damaged file
+    }
+    values_.clear();
+    dirty_ = true;  // the next write replaces the damaged file
+    // The previous version, when it is sound, is better than nothing; the next write keeps
+    // it as the backup instead of the damaged file.
+    if (read->fromBackup) return;
+    if (auto backup = Files::ReadAll(Files::BackupPath(file_))) {
+        try {
+            values_ = Parse(*backup);
+        } catch (const std::exception&) {
+            return;  // damaged too: start empty
+        }
+        Log::Warning("Stored preferences read from their backup copy");
+        try {
+            Files::SafeWrite(file_, *backup);
+        } catch (const std::exception& e) {
+            Log::Exception(e);  // the next Save tries again
+        }
     }
 }
 

@@ -9,8 +9,9 @@
 namespace Eng {
 
 // Kept as JSON in "<data folder>/prefs.json" and written safely (temporary file, flush,
-// rename) at Save(), at the end of any frame after a change, and at shutdown. A damaged file
-// is logged and replaced by an empty store. Main thread only.
+// rename, the previous file kept as ".bak") at Save(), at the end of any frame after a
+// change, and at shutdown. A damaged file is logged and replaced by the backup copy when that
+// is sound, else by an empty store. Main thread only.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);

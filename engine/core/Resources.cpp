@@ -67,7 +67,8 @@ std::vector<std::string> Resources::List(const std::string& folder) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dir, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
         const std::string stem = it->path().stem().string();
         out.push_back(folder.empty() ? stem : folder + "/" + stem);
     }

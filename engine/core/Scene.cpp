@@ -21,14 +21,14 @@ std::vector<GameObject*> Scene::rootObjects() const {
     return out;
 }
 
-void Scene::AdoptRoot(std::unique_ptr<GameObject> root, std::size_t index) {
+void Scene::AdoptRoot(std::unique_ptr<GameObject> root, std::size_t index, bool refresh) {
     root->parent_ = nullptr;
     root->scene_ = this;
     index = std::min(index, roots_.size());
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
     GameObject& ref = *roots_[index];
     ref.transform().MarkDirty();
-    ref.RefreshActive();
+    if (refresh) ref.RefreshActive();
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {

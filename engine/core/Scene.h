@@ -40,7 +40,7 @@ private:
     friend GameObject& InstantiateTree(std::unique_ptr<GameObject> root, GameObject* parent);
     friend void DontDestroyOnLoad(GameObject& object);
 
-    void AdoptRoot(std::unique_ptr<GameObject> root, std::size_t index);
+    void AdoptRoot(std::unique_ptr<GameObject> root, std::size_t index, bool refresh = true);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
     std::size_t IndexOfRoot(const GameObject& root) const;
 

@@ -78,12 +78,18 @@ void SceneManager::ProcessRequests() {
     std::deque<Request> batch;
     batch.swap(requests_);
     for (auto& request : batch) {
-        if (request.load) {
-            LoadNow(request);
-        } else if (Scene* scene = GetSceneByName(request.name)) {
-            UnloadNow(*scene);
-        } else {
-            Log::Warning("Cannot unload scene '" + request.name + "': it is not open");
+        // A failing builder or listener is logged; the other requests still run and every
+        // operation completes, so that nobody waits on it for ever.
+        try {
+            if (request.load) {
+                LoadNow(request);
+            } else if (Scene* scene = GetSceneByName(request.name)) {
+                UnloadNow(*scene);
+            } else {
+                Log::Warning("Cannot unload scene '" + request.name + "': it is not open");
+            }
+        } catch (const std::exception& e) {
+            Log::Exception(e);
         }
         request.operation->Complete();
     }
@@ -96,20 +102,46 @@ void SceneManager::LoadNow(const Request& request) {
     auto scene = std::make_unique<Scene>(request.name, nextHandle_++);
     Scene& ref = *scene;
     scenes_.push_back(std::move(scene));
-    Builders().at(request.name)(ref);
-    if (Engine* engine = Engine::TryCurrent(); engine && engine->objectHook()) {
-        for (GameObject* root : ref.rootObjects()) engine->objectHook()(*root);
+    try {
+        Builders().at(request.name)(ref);
+        if (Engine* engine = Engine::TryCurrent(); engine && engine->objectHook()) {
+            for (GameObject* root : ref.rootObjects()) engine->objectHook()(*root);
+        }
+    } catch (...) {
+        // Nothing of a scene that failed to build wakes up; it is not left open half-built.
+        UnloadNow(ref, false);
+        std::throw_with_nested(std::runtime_error("Cannot load scene '" + request.name + "'"));
     }
     ref.loaded_ = true;
     if (!active_ || request.mode == LoadSceneMode::Single) active_ = &ref;
-    for (std::size_t i = 0; i < ref.roots_.size(); ++i) ref.roots_[i]->RefreshActive();
+    // Awake and OnEnable may destroy roots, make new ones or move them out
+    // (DontDestroyOnLoad): walk a snapshot.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(ref.roots_.size());
+    for (const auto& root : ref.roots_) roots.emplace_back(root.get());
+    for (const auto& root : roots)
+        if (GameObject* go = root.Get(); go && go->scene_ == &ref) go->RefreshActive();
     auto listeners = loaded_;
-    for (auto& l : listeners) l(ref);
+    for (auto& l : listeners) {
+        try {
+            l(ref);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
 }
 
-void SceneManager::UnloadNow(Scene& scene) {
-    auto listeners = unloaded_;
-    for (auto& l : listeners) l(scene);
+void SceneManager::UnloadNow(Scene& scene, bool notify) {
+    if (notify) {
+        auto listeners = unloaded_;
+        for (auto& l : listeners) {
+            try {
+                l(scene);
+            } catch (const std::exception& e) {
+                Log::Exception(e);
+            }
+        }
+    }
     while (!scene.roots_.empty()) DestroyImmediate(*scene.roots_.back());
     scene.loaded_ = false;
     for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {

@@ -83,7 +83,8 @@ private:
         AsyncOperationPtr operation;
     };
     void LoadNow(const Request& request);
-    void UnloadNow(Scene& scene);
+    // Without `notify` the unloaded listeners are not told (a scene that never loaded).
+    void UnloadNow(Scene& scene, bool notify = true);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

@@ -62,7 +62,18 @@ GameObject& InstantiateTree(std::unique_ptr<GameObject> root, GameObject* parent
         Scene& scene = Engine::Current().scenes().EnsureActiveScene();
         scene.AdoptRoot(std::move(root), scene.roots_.size());
     }
-    if (const auto& hook = Engine::Current().objectHook()) hook(ref);
+    // Under a tree that is still being built (a template or scene builder), whoever attaches
+    // that tree runs the hook over all of it: running it here too would inject twice.
+    const Scene* scene = ref.scene();
+    if (const auto& hook = Engine::Current().objectHook(); hook && scene && scene->isLoaded()) {
+        try {
+            hook(ref);
+        } catch (...) {
+            // A tree that could not be injected never wakes up and is not left behind.
+            DestroyImmediate(ref);
+            throw;
+        }
+    }
     ref.SetActive(wasActive);
     return ref;
 }

@@ -47,7 +47,10 @@ public:
 
 // Builds the template under `parent` (or as a root of the active scene): the tree is built
 // inactive, the engine's object hook runs over it (injection), then it is activated (Awake,
-// OnEnable). Throws std::runtime_error when the path is not registered.
+// OnEnable). Under a tree that is not in a loaded scene yet (inside a template or scene
+// builder) the hook is left to whoever attaches that tree, so nothing is injected twice.
+// When the hook throws, the new tree is destroyed and the error passes on. Throws
+// std::runtime_error when the path is not registered.
 GameObject& Instantiate(const Template& tpl, Transform* parent = nullptr);
 GameObject& Instantiate(const Template& tpl, Transform* parent, const Vec3& position,
                         const Quat& rotation);

@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/di/TypeName.h"
 
@@ -14,7 +16,8 @@ namespace Vorn::Sound {
 
 // T is bool (stored as "True"/"False") or an enumeration with Eng::EnumNames (stored as the
 // enumerator's name). Creating the value restores it (writing the default when nothing is
-// stored yet) and calls the change action once with it; every write stores the value and
+// stored yet, or when the stored name is not one of the enumeration's, which is logged) and
+// calls the change action once with it; every write stores the value and
 // calls the action, also when the value did not change. Any other T fails with an error
 // naming it. Main thread only (the stored preferences are).
 template <class T>
@@ -53,8 +56,12 @@ private:
             return text == "True";
         } else if constexpr (Eng::NamedEnum<T>) {
             if (auto parsed = Eng::EnumFromName<T>(text)) return *parsed;
-            throw std::invalid_argument("'" + text + "' is not a value of " +
-                                        Eng::TypeName<T>() + " (stored under " + full + ")");
+            // A name this build does not know (an enumerator renamed or removed since it was
+            // stored) must not stop the start-up: the default takes its place.
+            Eng::Log::Warning("'" + text + "' is not a value of " + Eng::TypeName<T>() +
+                              " (stored under " + full + "); the default is used instead");
+            Store(defaultValue);
+            return defaultValue;
         } else {
             throw Unsupported();
         }

@@ -42,6 +42,25 @@ TEST(Preferences, DamagedFileIsLoggedAndReplacedByAnEmptyStore) {
     EXPECT_NE(text->find("fresh"), std::string::npos);
 }
 
+TEST(Preferences, DamagedFileFallsBackToASoundBackup) {
+    Testing::EngineHarness harness;
+    const auto file = harness.dataDir() / "prefs.json";
+    Preferences::SetInt("coins", 7);
+    harness.RunFrames(1);
+    Preferences::SetInt("coins", 8);
+    harness.RunFrames(1);  // ".bak" now holds coins = 7
+    harness.Shutdown();
+    std::ofstream(file) << "{ not json";
+    harness.Restart();
+    EXPECT_TRUE(harness.capture().Contains("are damaged and were reset"));
+    EXPECT_TRUE(harness.capture().Contains("read from their backup copy"));
+    EXPECT_EQ(Preferences::GetInt("coins"), 7);
+    Preferences::SetInt("coins", 9);
+    harness.RunFrames(1);
+    // The damaged text never became the backup.
+    EXPECT_NE(Files::ReadAll(Files::BackupPath(file)).value().find("coins"), std::string::npos);
+}
+
 TEST(Files, SafeWriteKeepsThePreviousContentAsBackup) {
     Testing::TempDir dir;
     const auto file = dir.path() / "sub" / "data.bin";
@@ -67,6 +86,38 @@ TEST(Files, FailedWriteLeavesTheOldFileInPlace) {
     EXPECT_THROW(Files::SafeWrite(file, "new"), std::runtime_error);
     EXPECT_EQ(Files::ReadAll(file).value(), "old");
 }
+
+// A folder in the way of one step of a safe write makes it fail; nothing is then lost or
+// left behind.
+struct BlockedWrite {
+    const char* blocked;  // suffix of the path that is a folder: "" is the file itself
+    bool keepBackup;
+};
+
+class SafeWriteFailures : public ::testing::TestWithParam<BlockedWrite> {};
+
+TEST_P(SafeWriteFailures, ThrowKeepTheOldContentAndLeaveNoTemporaryFile) {
+    Testing::TempDir dir;
+    const auto file = dir.path() / "data.bin";
+    const std::string blocked = GetParam().blocked;
+    if (!blocked.empty()) Files::SafeWrite(file, "old");
+    const std::filesystem::path folder = file.string() + blocked;
+    std::filesystem::create_directories(folder / "inside");
+    EXPECT_THROW(Files::SafeWrite(file, "new", {.keepBackup = GetParam().keepBackup}),
+                 std::runtime_error);
+    if (!blocked.empty()) {
+        EXPECT_EQ(Files::ReadAll(file).value(), "old");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Files::TempPath(file)));
+    EXPECT_FALSE(std::filesystem::exists(Files::BackupPath(file).string() + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SafeWriteFailures,
+                         ::testing::Values(BlockedWrite{"", false}, BlockedWrite{".bak", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.keepBackup ? "BackupBlocked"
+                                                                      : "FileBlocked");
+                         });
 
 struct PathCase {
     const char* path;
