@@ -185,5 +185,28 @@ TEST_F(ObjectModelTest, AFailingInjectionLeavesNoHalfMadeTreeBehind) {
     EXPECT_TRUE(calls.empty()) << "nothing of it woke up";
 }
 
+// The per-frame loops drop components whose type keeps the base Update; these must stay.
+struct NoWork : Component {};
+struct UpdatesInDerived : NoWork {
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(ObjectModelTest, UpdateOverriddenBelowABaseWithoutOneKeepsRunningAcrossDisabling) {
+    GameObject& go = GameObject::Create("unit");
+    auto& idle = go.AddComponent<NoWork>();
+    auto& busy = go.AddComponent<UpdatesInDerived>();
+    harness.RunFrames(2);  // the idle one has left the loop by now
+    busy.SetEnabled(false);
+    idle.SetEnabled(false);
+    harness.RunFrames(2);
+    busy.SetEnabled(true);
+    idle.SetEnabled(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    harness.RunFrames(3);
+    EXPECT_EQ(busy.updates, 5);
+}
+
 }  // namespace
 }  // namespace Eng
