@@ -74,3 +74,21 @@ TEST_F(StoredPreferenceValueTest, UnsupportedTypeFailsNamingIt) {
 
 }  // namespace
 }  // namespace Vorn::Sound
+
+namespace Vorn::Sound {
+namespace {
+
+TEST_F(StoredPreferenceValueTest, UnknownStoredEnumeratorFallsBackToTheDefaultWithAWarning) {
+    Eng::Preferences::SetString("local:quality", "Medium");  // written by another build
+    StoredPreferenceValue<Quality> q("quality", Quality::Low);
+    EXPECT_EQ(q.Value(), Quality::Low);
+    EXPECT_EQ(Eng::Preferences::GetString("local:quality"), "Low");
+    bool warned = false;
+    for (const auto& line : harness.capture().lines())
+        warned = warned || (line.level == Eng::LogLevel::Warning &&
+                            line.text.find("Medium") != std::string::npos);
+    EXPECT_TRUE(warned);
+}
+
+}  // namespace
+}  // namespace Vorn::Sound
