@@ -82,6 +82,8 @@ void Collider::Attach(PhysicsSystem& system) {
     Physics::PlaneVec base;
     Physics::BodyId target;
     if (body) {
+        // Inside a step's sync the body may not have been placed yet.
+        if (system.syncingIn_) system.SyncBody(*body);
         target = body->body_;
         base = {body->synced_.x, body->synced_.z};
     } else {

@@ -104,6 +104,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine, Key)
 PhysicsSystem::~PhysicsSystem() { engine_->RemoveHook(hook_); }
 
 void PhysicsSystem::Register(Rigidbody& body) {
+    body.syncStep_ = 0;  // possibly a stamp of another system's count
     body.registryIndex_ = static_cast<int>(bodies_.size());
     bodies_.emplace_back(body);
 }
@@ -161,21 +162,45 @@ void PhysicsSystem::SyncSettings() {
     world_.SetLayerMasks(masks);
 }
 
-void PhysicsSystem::SyncIn() {
-    for (const Ref<Rigidbody>& ref : bodies_) {
-        Rigidbody* rb = ref.Get();
-        if (!rb) continue;
-        Vec3 p = rb->transform().position();
-        if (p.x != rb->synced_.x || p.z != rb->synced_.z) {
-            // Moved by its transform or a parent's: a teleport.
-            rb->written_ = {p.x, p.z};
-            world_.SetPosition(rb->body_, rb->written_);
-        }
-        rb->synced_ = p;
+void PhysicsSystem::SyncBody(Rigidbody& rb) {
+    if (rb.syncStep_ == syncStep_) return;
+    int index = rb.registryIndex_;
+    if (index < 0 || index >= static_cast<int>(bodies_.size()) ||
+        bodies_[index].GetUnchecked() != &rb) {
+        return;  // not in this system's step
     }
+    rb.syncStep_ = syncStep_;
+    ++bodiesSynced_;
+    Vec3 p = rb.transform().position();
+    if (p.x != rb.synced_.x || p.z != rb.synced_.z) {
+        // Moved by its transform or a parent's: a teleport.
+        rb.written_ = {p.x, p.z};
+        world_.SetPosition(rb.body_, rb.written_);
+    }
+    rb.synced_ = p;
+}
+
+void PhysicsSystem::SyncIn() {
+    // Bodies are independent of each other and colliders only read their own body, so the
+    // order is free: each body goes right before its first collider, the rest after.
+    ++syncStep_;
+    bodiesSynced_ = 0;
+    syncingIn_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{syncingIn_};
     for (const Ref<Collider>& ref : colliders_) {
         Collider* c = ref.Get();
-        if (c && c->isActiveAndEnabled()) c->Sync(*this);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (Rigidbody* rb = c->attached_.Get()) SyncBody(*rb);
+        c->Sync(*this);
+    }
+    // Each registered body counts once, so when all were reached their references need not
+    // be visited again (every visit is a cache miss on the reference's liveness flag).
+    if (bodiesSynced_ == bodies_.size()) return;
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        if (Rigidbody* rb = ref.Get()) SyncBody(*rb);
     }
 }
 

@@ -69,8 +69,14 @@ public:
     void MapShape(Physics::ShapeId shape, Collider& collider);
 
 private:
+    friend class Collider;
+
     void SyncSettings();
     void SyncIn();
+    // Places a registered body where its transform moved, once per step: colliders ask for
+    // their body right before they use it, so each body's data is still in the cache when its
+    // colliders (on its object and just below) are brought in line.
+    void SyncBody(Rigidbody& body);
     void SyncOut();
     void DeliverEvents();
     Collider* ColliderOf(Physics::ShapeId shape) const;
@@ -79,6 +85,9 @@ private:
     std::uint64_t id_;
     HookHandle hook_;
     unsigned settingsRevision_ = 0;
+    std::uint64_t syncStep_ = 0;  // counts SyncIn runs, to sync each body once in one
+    std::size_t bodiesSynced_ = 0;  // in the running SyncIn
+    bool syncingIn_ = false;
     Physics::World world_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Ref<Collider>> colliders_;

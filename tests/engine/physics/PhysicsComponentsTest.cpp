@@ -226,6 +226,29 @@ TEST_F(PhysicsComponents, RemovingTheRigidbodyMakesItsCollidersStatic) {
     EXPECT_EQ(lines, Lines{"gate enter unit"});
 }
 
+TEST_F(PhysicsComponents, ColliderMovedUnderABodyTeleportedInTheSameFrameSitsOnIt) {
+    GameObject& a = Unit("a", {0, 0, 0});
+    GameObject& hand = a.CreateChild("hand");
+    hand.transform().SetLocalPosition({1, 0, 0});
+    hand.AddComponent<SphereCollider>().SetRadius(0.1f);
+    // Made after the hand, so the step reaches the hand before anything of this body.
+    GameObject& b = GameObject::Create("b");
+    b.transform().SetPosition({10, 0, 0});
+    b.AddComponent<Rigidbody>();
+    Step();
+    b.transform().SetPosition({20, 0, 0});
+    hand.transform().SetParent(&b.transform(), false);
+    Step();
+    auto* handCollider = hand.GetComponent<SphereCollider>();
+    ASSERT_EQ(handCollider->attachedRigidbody(), b.GetComponent<Rigidbody>());
+    Physics::World& world = PhysicsSystem::Find()->world();
+    Physics::PlaneVec body = world.GetPosition(b.GetComponent<Rigidbody>()->bodyId());
+    Physics::PlaneVec offset = world.GetOffset(handCollider->shapeId());
+    EXPECT_NEAR(body.x, 20.0f, 1e-5f);
+    EXPECT_NEAR(offset.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(offset.y, 0.0f, 1e-5f);
+}
+
 TEST_F(PhysicsComponents, DisablingTheTriggerWhileInsideCallsExit) {
     GameObject& gate = Gate("gate", {0, 0, 0}, {2, 1, 2});
     gate.AddComponent<Listener>(lines, "gate");
