@@ -56,10 +56,12 @@ protected:
 };
 
 TEST_F(SaveWorkerTest, WritesOnTheMainThreadAfterPackingAndBothOriginsAlike) {
-    packer_->Release();
     SaveWorker worker(file_, std::make_shared<LocalSaveWorker>(), packer_, std::make_shared<SaveParser>());
     auto task = worker.Write(SaveOfLevel(3));
-    EXPECT_FALSE(task.IsCompleted());  // returns at once
+    // Returns at once while packing waits. (Once the packer is free the pack may even finish
+    // before Write returns, and the write then follows on the main thread at once.)
+    EXPECT_FALSE(task.IsCompleted());
+    packer_->Release();
     ASSERT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(LevelOnDisk(), 3);
