@@ -61,6 +61,6 @@ function(mobrush_tests_for target folder)
   add_executable(${target}_tests ${tsrcs})
   target_link_libraries(${target}_tests PRIVATE ${target} ${ARGN} mobrush_test_support
                         GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "MOBRUSH_ASSETS=${PROJECT_SOURCE_DIR}/assets/Resources")
 endfunction()
