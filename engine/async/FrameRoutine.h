@@ -30,17 +30,23 @@ struct RoutineHandle {
 // Every wait but a condition that already holds (or an operation already done) lasts at
 // least until the next frame's step.
 namespace Wait {
+// Each has a converting constructor so that `Wait::Seconds(0.5)` works on every compiler
+// (parenthesised aggregate initialisation is not everywhere yet).
 struct NextFrame {};
 struct Seconds {
+    explicit Seconds(double value) : seconds(value) {}
     double seconds;
 };
 struct RealSeconds {
+    explicit RealSeconds(double value) : seconds(value) {}
     double seconds;
 };
 struct Until {
+    explicit Until(std::function<bool()> test) : condition(std::move(test)) {}
     std::function<bool()> condition;
 };
 struct While {
+    explicit While(std::function<bool()> test) : condition(std::move(test)) {}
     std::function<bool()> condition;
 };
 }  // namespace Wait

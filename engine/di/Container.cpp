@@ -297,7 +297,8 @@ void Container::Tick() {
         try {
             t->Tick();
         } catch (const std::exception& error) {
-            LogFailure("Error while ticking " + TypeName(typeid(*t)), error);
+            const auto& tickable = *t;
+            LogFailure("Error while ticking " + TypeName(typeid(tickable)), error);
         }
     }
 }
@@ -308,7 +309,8 @@ void Container::LateTick() {
         try {
             t->LateTick();
         } catch (const std::exception& error) {
-            LogFailure("Error while ticking " + TypeName(typeid(*t)), error);
+            const auto& tickable = *t;
+            LogFailure("Error while ticking " + TypeName(typeid(tickable)), error);
         }
     }
 }

@@ -13,8 +13,10 @@ std::vector<std::shared_ptr<Configurable>> ConfigurableProvider::Configurables()
 
 void ConfigurableProvider::AddObjectToConfigure(std::shared_ptr<Configurable> obj) {
     if (obj == nullptr) throw ArgumentNullError("obj");
+    const auto& added = *obj;
     for (const auto& listed : configurables_) {
-        if (typeid(*listed) == typeid(*obj)) return;
+        const auto& existing = *listed;
+        if (typeid(existing) == typeid(added)) return;
     }
     configurables_.push_back(std::move(obj));
 }

@@ -75,7 +75,8 @@ SaveDocument SaveModelConverter::Write(const SaveModel& model) const {
     document[HeaderKey] = WriteHeader(model.Header);
     for (const auto& record : model.Components) {
         if (!record) continue;
-        auto it = byType_.find(std::type_index(typeid(*record)));
+        const auto& component = *record;
+        auto it = byType_.find(std::type_index(typeid(component)));
         if (it == byType_.end()) continue;
         SaveDocument json = it->second->write(*record);
         RemoveNullMembers(json);

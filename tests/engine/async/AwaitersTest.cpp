@@ -131,29 +131,31 @@ TEST_F(AwaitersTest, WhenAnyOfADelayAndAPendingSourceTakesWhicheverEndsFirst) {
 }
 
 TEST_F(AwaitersTest, WorkerPoolRoundTripComesBackToTheMainThread) {
-    const auto mainId = std::this_thread::get_id();
+    // NOTE: the thread is asked through the engine's own out-of-line checks, not
+    // std::this_thread::get_id(): pthread_self is declared const, and an optimiser may reuse
+    // one reading of it across a co_await that moved the coroutine to another thread.
     struct Seen {
-        std::thread::id worker;
         bool workerFlag = false;
-        std::thread::id back;
+        bool workerOnMain = true;
+        bool backOnMain = false;
         std::int64_t backFrame = -1;
     } seen;
     auto task = [](Seen& s) -> Task<int> {
         co_await SwitchToWorkerPool();
-        s.worker = std::this_thread::get_id();
         s.workerFlag = WorkerPool::IsWorkerThread();
+        s.workerOnMain = MainThread::IsCurrent();
         int sum = 0;
         for (int i = 1; i <= 100; ++i) sum += i;
         co_await SwitchToMainThread();
-        s.back = std::this_thread::get_id();
+        s.backOnMain = MainThread::IsCurrent() && !WorkerPool::IsWorkerThread();
         s.backFrame = Time::frameCount();
         co_return sum;
     }(seen);
     ASSERT_TRUE(RunUntilReal([&] { return task.IsCompleted(); }));
     EXPECT_EQ(task.Result(), 5050);
-    EXPECT_NE(seen.worker, mainId);
     EXPECT_TRUE(seen.workerFlag);
-    EXPECT_EQ(seen.back, mainId);
+    EXPECT_FALSE(seen.workerOnMain);
+    EXPECT_TRUE(seen.backOnMain);
     EXPECT_GE(seen.backFrame, 1);
 }
 

@@ -266,7 +266,8 @@ TEST(Parser, MakesTheConcreteTypeNamedByDollarType) {
 TEST(Parser, MakesTheDeclaredTypeWithoutDollarTypeWhenItCanBeMade) {
     const Zoo zoo = Parser().ParseJson<Zoo>(R"({"ride":{"wheels":3}})");
     ASSERT_NE(zoo.ride, nullptr);
-    EXPECT_EQ(typeid(*zoo.ride), typeid(Vehicle));
+    const Vehicle& ride = *zoo.ride;
+    EXPECT_EQ(typeid(ride), typeid(Vehicle));
     EXPECT_EQ(zoo.ride->wheels, 3);
     EXPECT_EQ(zoo.star, nullptr);
 }

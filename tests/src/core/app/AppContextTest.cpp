@@ -24,7 +24,7 @@ public:
     std::string Name() const override { return "Test.M" + std::to_string(N); }
     std::int32_t Priority() const override { return P; }
     BuildType SupportedBuildType() const override { return B; }
-    void InstallBindings() override { container().Bind<ServiceOf<N>>().AsSingle(); }
+    void InstallBindings() override { container().template Bind<ServiceOf<N>>().AsSingle(); }
 };
 
 class CheckedModule : public TestModule<20> {
