@@ -138,6 +138,27 @@ detail::Record* Container::FindOne(std::type_index type, const std::string& name
     return found.front();
 }
 
+template <class Make>
+auto Container::Creating(detail::Record& record, Make&& make) -> decltype(make()) {
+    if (record.creating) {
+        std::string chain;
+        for (const auto& n : creating_) chain += n + " -> ";
+        throw DiError("Circular dependency: " + chain + record.concreteName);
+    }
+    record.creating = true;
+    creating_.push_back(record.concreteName);
+    // Undone however `make` ends, so a failed creation can be tried again.
+    struct Undo {
+        detail::Record& record;
+        std::vector<std::string>& names;
+        ~Undo() {
+            record.creating = false;
+            names.pop_back();
+        }
+    } undo{record, creating_};
+    return make();
+}
+
 std::shared_ptr<void> Container::SharedFrom(detail::Record& record, std::type_index type,
                                             const std::string& name) {
     if (record.engineObject)
@@ -147,20 +168,10 @@ std::shared_ptr<void> Container::SharedFrom(detail::Record& record, std::type_in
     std::shared_ptr<void> concrete;
     if (record.lifetime == detail::Lifetime::Transient &&
         (record.source == detail::Source::New || record.source == detail::Source::Method)) {
-        if (record.creating)
-            throw DiError("Circular dependency while creating " + record.concreteName);
-        record.creating = true;
-        creating_.push_back(record.concreteName);
-        try {
+        concrete = Creating(record, [&] {
             Injector injector(*this);
-            concrete = record.create(injector);
-        } catch (...) {
-            record.creating = false;
-            creating_.pop_back();
-            throw;
-        }
-        record.creating = false;
-        creating_.pop_back();
+            return record.create(injector);
+        });
     } else {
         concrete = InstanceOf(record);
     }
@@ -174,26 +185,11 @@ std::shared_ptr<void> Container::InstanceOf(detail::Record& record) {
         for (const auto& c : record.contracts) names += (names.empty() ? "" : ", ") + c.name;
         throw DiError("The binding of " + names + " has no concrete type or source");
     }
-    if (record.creating) {
-        std::string chain;
-        for (const auto& n : creating_) chain += n + " -> ";
-        throw DiError("Circular dependency: " + chain + record.concreteName);
-    }
-    record.creating = true;
-    creating_.push_back(record.concreteName);
-    std::shared_ptr<void> made;
-    try {
+    record.instance = Creating(record, [&] {
         Injector injector(*this);
-        made = record.create(injector);
-    } catch (...) {
-        record.creating = false;
-        creating_.pop_back();
-        throw;
-    }
-    record.creating = false;
-    creating_.pop_back();
-    record.instance = made;
-    return made;
+        return record.create(injector);
+    });
+    return record.instance;
 }
 
 void* Container::ComponentOf(detail::Record& record) {
@@ -202,19 +198,9 @@ void* Container::ComponentOf(detail::Record& record) {
     }
     if (record.source == detail::Source::NewComponentOnNewObject) {
         if (record.component.IsAlive()) return record.componentPtr;
-        if (record.creating)
-            throw DiError("Circular dependency while creating " + record.concreteName);
-        record.creating = true;
-        creating_.push_back(record.concreteName);
-        try {
-            record.componentPtr = record.createComponent(*this, record.component, record.ownedObject);
-        } catch (...) {
-            record.creating = false;
-            creating_.pop_back();
-            throw;
-        }
-        record.creating = false;
-        creating_.pop_back();
+        record.componentPtr = Creating(record, [&] {
+            return record.createComponent(*this, record.component, record.ownedObject);
+        });
         return record.componentPtr;
     }
     throw DiError("The binding of " + record.concreteName + " has no component source");

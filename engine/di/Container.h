@@ -439,6 +439,10 @@ private:
     // The concrete instance of a single/ready binding, creating it when needed.
     std::shared_ptr<void> InstanceOf(detail::Record& record);
     void* ComponentOf(detail::Record& record);
+    // Runs `make` with the record marked as being created; a record met again while it is
+    // being created is a circular dependency (the error names the whole chain).
+    template <class Make>
+    auto Creating(detail::Record& record, Make&& make) -> decltype(make());
     std::string LookupText(const std::string& name, const BindingId& id) const;
     template <class Role>
     std::vector<std::shared_ptr<Role>> Roles();
