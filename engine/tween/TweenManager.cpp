@@ -304,18 +304,20 @@ bool TweenManager::RenderSequenceSpan(std::uint32_t slot, double from, double to
     const std::uint32_t generation = r.generation;
     // The items do not change once the sequence started; indexes stay valid.
     const std::size_t count = r.items.size();
+    // A callback may kill the sequence: false means stop at once.
+    const auto call = [&](const SequenceItem& item) {
+        try {
+            item.callback();
+        } catch (...) {
+            UncaughtErrors::Report(std::current_exception());
+        }
+        return Alive(slot, generation);
+    };
     if (to >= from) {
         for (std::size_t i = 0; i < count; ++i) {
             const SequenceItem& item = r.items[i];
             if (item.child == UINT32_MAX) {
-                if (from < item.at && item.at <= to && item.callback) {
-                    try {
-                        item.callback();
-                    } catch (...) {
-                        UncaughtErrors::Report(std::current_exception());
-                    }
-                    if (!Alive(slot, generation)) return false;
-                }
+                if (from < item.at && item.at <= to && item.callback && !call(item)) return false;
                 continue;
             }
             if (to < item.at) continue;  // not reached: it reads its start value when it is
@@ -331,14 +333,7 @@ bool TweenManager::RenderSequenceSpan(std::uint32_t slot, double from, double to
         for (std::size_t i = count; i-- > 0;) {
             const SequenceItem& item = r.items[i];
             if (item.child == UINT32_MAX) {
-                if (to < item.at && item.at <= from && item.callback) {
-                    try {
-                        item.callback();
-                    } catch (...) {
-                        UncaughtErrors::Report(std::current_exception());
-                    }
-                    if (!Alive(slot, generation)) return false;
-                }
+                if (to < item.at && item.at <= from && item.callback && !call(item)) return false;
                 continue;
             }
             const TweenRecord& child = records_[item.child];
