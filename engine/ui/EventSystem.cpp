@@ -126,12 +126,17 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* target) {
                                          [&](PointerEnterHandler& h) { h.OnPointerEnter(p); });
 }
 
-void EventSystem::PointerDown(const Vec2& position, int pointerId) {
+PointerEventData& EventSystem::Track(const Vec2& position, int pointerId) {
     auto [it, fresh] = pointers_.try_emplace(pointerId);
     PointerEventData& p = it->second;
     p.pointerId = pointerId;
     p.delta = fresh ? Vec2{0.0f} : position - p.position;
     p.position = position;
+    return p;
+}
+
+void EventSystem::PointerDown(const Vec2& position, int pointerId) {
+    PointerEventData& p = Track(position, pointerId);
     if (p.pressed) CancelPointer(pointerId);
 
     GameObject* top = RaycastTop(position);
@@ -155,11 +160,7 @@ void EventSystem::PointerDown(const Vec2& position, int pointerId) {
 }
 
 void EventSystem::PointerMove(const Vec2& position, int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId);
-    PointerEventData& p = it->second;
-    p.pointerId = pointerId;
-    p.delta = fresh ? Vec2{0.0f} : position - p.position;
-    p.position = position;
+    PointerEventData& p = Track(position, pointerId);
     UpdateHover(p, RaycastTop(position));
     if (!p.pressed) return;
 
@@ -179,11 +180,7 @@ void EventSystem::PointerMove(const Vec2& position, int pointerId) {
 }
 
 void EventSystem::PointerUp(const Vec2& position, int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId);
-    PointerEventData& p = it->second;
-    p.pointerId = pointerId;
-    p.delta = fresh ? Vec2{0.0f} : position - p.position;
-    p.position = position;
+    PointerEventData& p = Track(position, pointerId);
     GameObject* top = RaycastTop(position);
     UpdateHover(p, top);
     if (p.pressed) {

@@ -64,6 +64,8 @@ public:
     const PointerEventData* pointer(int pointerId) const;
 
 private:
+    // The pointer's record, moved to `position` (a new pointer starts with no delta).
+    PointerEventData& Track(const Vec2& position, int pointerId);
     void UpdateHover(PointerEventData& p, GameObject* target);
 
     float dragThreshold_ = 10.0f;
