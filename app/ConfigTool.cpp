@@ -14,7 +14,7 @@
 #include "src/configs/CacheSaver.h"
 #include "src/configs/ConfigCache.h"
 #include "src/configs/ConfigurableProvider.h"
-#include "src/core/startup/GameStartup.h"
+#include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
-#include "src/core/startup/GameStartup.h"
+#include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
 

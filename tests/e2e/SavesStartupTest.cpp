@@ -9,7 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/di/ProjectContext.h"
 #include "src/core/scenes/GameSceneLoaded.h"
-#include "src/core/startup/GameStartup.h"
+#include "src/startup/GameStartup.h"
 #include "src/saves/SaveContext.h"
 #include "src/saves/SavePacker.h"
 #include "src/saves/SaveScheduler.h"

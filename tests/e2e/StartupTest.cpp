@@ -13,7 +13,7 @@
 #include "src/core/app/StartApp.h"
 #include "src/core/scenes/GameSceneLoaded.h"
 #include "src/core/scenes/SimpleSplash.h"
-#include "src/core/startup/GameStartup.h"
+#include "src/startup/GameStartup.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Mobrush {

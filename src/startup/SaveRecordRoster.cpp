@@ -1,12 +1,12 @@
 // The program's save record classes, in discovery order.
-#include "src/core/startup/SaveRecordRoster.h"
+#include "src/startup/SaveRecordRoster.h"
 
 namespace Vorn::Core {
 
 void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // In package order. To add a record: include its header above, replace its comment line
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
-    // src/core/startup/CMakeLists.txt.
+    // src/startup/CMakeLists.txt.
     (void)table;
     // LevelSave, saved as "LevelSave", package "Game.LevelBased"
     // WalletSave, saved as "Wallet", package "Vorn.Wallet"

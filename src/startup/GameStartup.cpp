@@ -1,5 +1,5 @@
 // Starting a run of the game.
-#include "src/core/startup/GameStartup.h"
+#include "src/startup/GameStartup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/di/ProjectContext.h"
@@ -7,9 +7,9 @@
 #include "engine/ui/UiInput.h"
 #include "src/core/app/AppContext.h"
 #include "src/core/app/AppRoot.h"
-#include "src/core/startup/ConfigurableRoster.h"
-#include "src/core/startup/ModuleRoster.h"
-#include "src/core/startup/SaveRecordRoster.h"
+#include "src/startup/ConfigurableRoster.h"
+#include "src/startup/ModuleRoster.h"
+#include "src/startup/SaveRecordRoster.h"
 #include "src/core/tools/AsyncTools.h"
 #include "src/core/tools/NextFrameHelper.h"
 

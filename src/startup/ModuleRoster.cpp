@@ -1,5 +1,5 @@
 // The one registration table of the program's modules.
-#include "src/core/startup/ModuleRoster.h"
+#include "src/startup/ModuleRoster.h"
 
 #include "src/core/app/CoreInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
@@ -14,7 +14,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
     // The roster in discovery order; keep it in this order. To add a module: include its
     // installer's header above, replace the module's comment line below with
     // `AutoInstalledModule<TheInstaller>("<its package>"),`, and add the module's target to
-    // DEPS in src/core/startup/CMakeLists.txt. Priority and flavour come from the installer.
+    // DEPS in src/startup/CMakeLists.txt. Priority and flavour come from the installer.
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
         // DebugPanelInstaller, package "Vorn.DebugPanel"

@@ -1,5 +1,5 @@
 // Tests of the module roster: every entry is a module of ours, once, in discovery order.
-#include "src/core/startup/ModuleRoster.h"
+#include "src/startup/ModuleRoster.h"
 
 #include <gtest/gtest.h>
 

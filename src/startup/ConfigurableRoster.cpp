@@ -1,5 +1,5 @@
 // The program's configuration classes: every auto-configurable class, in discovery order.
-#include "src/core/startup/ConfigurableRoster.h"
+#include "src/startup/ConfigurableRoster.h"
 
 #include "src/levels/LevelBasedConfigs.h"
 
@@ -8,7 +8,7 @@ namespace Vorn::Core {
 std::vector<Vorn::Configs::AutoConfigurableRegistration> ConfigurableRoster() {
     // In package order. To add a class: include its header above and list it with its package
     // and the interfaces it is bound as; add its module's target to DEPS in
-    // src/core/startup/CMakeLists.txt.
+    // src/startup/CMakeLists.txt.
     return {
         Vorn::Configs::AutoConfigurable<Halvren::LevelBased::LevelBasedConfigs, Vorn::Configs::IPostProcessable>(
             "Game.LevelBased"),
