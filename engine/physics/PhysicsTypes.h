@@ -1,7 +1,6 @@
 // Value types of the planar physics world: handles, definitions, settings and step events.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include <glm/common.hpp>
@@ -42,8 +41,6 @@ enum class ForceMode : uint8_t { Force, Acceleration, Impulse, VelocityChange };
 enum class ShapeKind : uint8_t { Circle, Box };
 
 inline constexpr int kMaxLayers = 32;
-
-inline bool IsFinite(PlaneVec v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 struct BodyDef {
     BodyType type = BodyType::Dynamic;

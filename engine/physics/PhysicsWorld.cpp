@@ -56,7 +56,7 @@ void CheckLayer(int layer) {
 }  // namespace
 
 bool CheckFinite(const char* what, PlaneVec value) {
-    if (IsFinite(value)) return true;
+    if (std::isfinite(value.x) && std::isfinite(value.y)) return true;
     char text[160];
     std::snprintf(text, sizeof text, "physics: refused a non-finite %s (%g, %g)", what,
                   static_cast<double>(value.x), static_cast<double>(value.y));
