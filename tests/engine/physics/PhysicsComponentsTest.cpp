@@ -104,6 +104,16 @@ protected:
         return go;
     }
 
+    // The crowds' hit layers, 8 and 9, as the game names them: each meets only the other.
+    static void UseCrowdHitLayers() {
+        Layers::Define(8, "PlayerHitTrigger");
+        Layers::Define(9, "BotBitTrigger");
+        for (int layer = 0; layer < Layers::kCount; ++layer) {
+            PhysicsSettings::IgnoreLayerCollision(8, layer, layer != 9);
+            PhysicsSettings::IgnoreLayerCollision(9, layer, layer != 8);
+        }
+    }
+
     void Step(int frames = 1) { harness.RunFrames(frames); }
 
     Testing::EngineHarness harness;
@@ -355,12 +365,7 @@ private:
 // One player unit in reach of two bot units: the first meeting kills a pair, and the second
 // sees the player unit as already destroyed, although it is only freed at the end of the frame.
 TEST_F(PhysicsComponents, AUnitMarkedForDestructionCannotDieTwiceInOneStep) {
-    Layers::Define(8, "PlayerHitTrigger");
-    Layers::Define(9, "BotBitTrigger");
-    for (int layer = 0; layer < Layers::kCount; ++layer) {
-        PhysicsSettings::IgnoreLayerCollision(8, layer, layer != 9);
-        PhysicsSettings::IgnoreLayerCollision(9, layer, layer != 8);
-    }
+    UseCrowdHitLayers();
     int deaths = 0;
     std::vector<Ref<GameObject>> units;
     auto unit = [&](const std::string& name, int layer, float x) {
@@ -423,12 +428,7 @@ TEST_F(PhysicsComponents, DestroyingObjectsInsideAHandlerIsSafe) {
 }
 
 TEST_F(PhysicsComponents, NamedLayerMatrixLetsHitTriggersMeetOnlyTheOtherCrowd) {
-    Layers::Define(8, "PlayerHitTrigger");
-    Layers::Define(9, "BotBitTrigger");
-    for (int layer = 0; layer < Layers::kCount; ++layer) {
-        PhysicsSettings::IgnoreLayerCollision(8, layer, layer != 9);
-        PhysicsSettings::IgnoreLayerCollision(9, layer, layer != 8);
-    }
+    UseCrowdHitLayers();
     EXPECT_FALSE(PhysicsSettings::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(PhysicsSettings::GetIgnoreLayerCollision(8, 8));
     EXPECT_THROW(PhysicsSettings::IgnoreLayerCollision("PlayerHitTrigger", "Nowhere"),
