@@ -1,0 +1,68 @@
+# The web build: the same engine, framework and game compiled by Emscripten (3.1.6, Debian's)
+# into WebAssembly with threads, drawn through WebGL2. `scripts/web` configures it with
+# emcmake into build-web/; nothing here is used by the desktop build.
+#
+# What C++ code must respect so that it also builds and runs on the web:
+# - Only what the Debian packages give: the C++ library is libc++ 13. `<coroutine>` and the
+#   floating-point overloads of `<charconv>` come from the small shims in cmake/web/include;
+#   other C++20 library pieces missing from libc++ 13 (`<format>`, `<ranges>` algorithms,
+#   `std::jthread`, `<source_location>`) are not to be used.
+# - No desktop library in the shared code: a module that needs one (OpenSSL, libcurl, SQLite,
+#   GLFW, EGL) keeps that code in the files it lists as DESKTOP_SOURCES and gives the same
+#   interface a web implementation in its `web/` sub-folder (built for the web only), which
+#   uses the browser's own service (WebCrypto, fetch, IndexedDB, Web Audio, vibration).
+# - The frame loop is driven by the browser (one Engine::Frame per animation frame): nothing
+#   on the main thread may wait for something that only a later frame or the browser's own
+#   event loop brings (a fetch, a timer, another frame). Waiting for a worker thread is fine.
+# - Threads are Web Workers started before main(): a program may have at most
+#   MOBRUSH_WEB_THREADS threads besides the main thread at once (see app/web/CMakeLists.txt).
+# - No processes (fork, spawn), no sockets, no signals. Files live in the browser's virtual
+#   file system: the persistent data folder is IndexedDB-backed and made durable by
+#   Eng::Files after every safe write; everything else is lost when the page closes.
+# - Resources are packed into the page's data file from assets/Resources at link time.
+
+set(MOBRUSH_WEB ON)
+set(MOBRUSH_BUILD_TESTS OFF CACHE BOOL "No test suite in the web build" FORCE)
+set(MOBRUSH_BUILD_BENCH OFF CACHE BOOL "No benchmarks in the web build" FORCE)
+
+# Header-only libraries from Debian's /usr/include, reached through a folder that holds only
+# them: /usr/include itself would bring the desktop C library's headers in.
+set(MOBRUSH_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${MOBRUSH_WEB_INCLUDE})
+foreach(lib nlohmann glm stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/setup")
+  endif()
+  if(NOT EXISTS ${MOBRUSH_WEB_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${MOBRUSH_WEB_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+
+# Every translation unit: threads (shared memory), C++ exceptions, the shims before the C++
+# library's own headers.
+# Coroutines hand over to each other by tail calls (symmetric transfer): -mtail-call.
+add_compile_options(-pthread -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/include ${MOBRUSH_WEB_INCLUDE})
+add_link_options(-pthread -fexceptions -mtail-call)
+
+# The targets that desktop modules get from find_package, as the web build provides them.
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+add_library(glm::glm INTERFACE IMPORTED GLOBAL)
+target_compile_definitions(glm::glm INTERFACE GLM_FORCE_CXX17)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::MOBRUSH_STB INTERFACE IMPORTED GLOBAL)
+target_include_directories(PkgConfig::MOBRUSH_STB INTERFACE ${MOBRUSH_WEB_INCLUDE}/stb)
+# GLES 3.0 is WebGL2: Emscripten's own headers and library (linked by -sMAX_WEBGL_VERSION=2).
+add_library(PkgConfig::MOBRUSH_GLES INTERFACE IMPORTED GLOBAL)
+
+# libbson from Debian's source package, built for the web by scripts/web-libbson.
+set(MOBRUSH_WEB_LIBBSON "${PROJECT_SOURCE_DIR}/build-web/libbson" CACHE PATH
+    "Install folder of libbson built for the web")
+if(NOT EXISTS ${MOBRUSH_WEB_LIBBSON}/lib/libbson-static-1.0.a)
+  message(FATAL_ERROR "libbson for the web is missing in ${MOBRUSH_WEB_LIBBSON}: run scripts/web --build-only")
+endif()
+add_library(PkgConfig::LIBBSON STATIC IMPORTED GLOBAL)
+set_target_properties(PkgConfig::LIBBSON PROPERTIES
+  IMPORTED_LOCATION ${MOBRUSH_WEB_LIBBSON}/lib/libbson-static-1.0.a
+  INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_LIBBSON}/include/libbson-1.0
+  INTERFACE_COMPILE_DEFINITIONS BSON_STATIC)
