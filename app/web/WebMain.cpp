@@ -1,0 +1,73 @@
+// Entry point of the web build: the game in the page's canvas, its data in the browser.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/browser/BrowserServices.h"
+#include "engine/browser/BrowserStorage.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "src/startup/GameStartup.h"
+
+namespace {
+
+// Tells the page why the game could not start, so that it can say so.
+EM_JS(void, mobrush_report_failure, (const char* reason), {
+    if (Module["onGameFailed"]) Module["onGameFailed"](UTF8ToString(reason));
+});
+
+// Options of the page, given as URL parameters (the page turns "?name=value" into
+// "--name value" and "?name" into "--name").
+struct WebOptions {
+    std::vector<std::string> unknown;
+};
+
+WebOptions ParseArguments(int argc, char** argv) {
+    WebOptions options;
+    for (int i = 1; i < argc; ++i) options.unknown.emplace_back(argv[i]);
+    return options;
+}
+
+// The game lives as long as the page: the browser calls its frames after main() returns.
+struct WebGame {
+    std::unique_ptr<Eng::Engine> engine;
+    std::unique_ptr<Eng::WebPlatform> platform;
+};
+WebGame* gGame = nullptr;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Eng::Browser::StartServices();
+        const WebOptions options = ParseArguments(argc, argv);
+
+        Eng::EngineOptions engineOptions;
+        engineOptions.dataDir = Eng::Browser::PersistentFolder();
+        engineOptions.assetsDir = "/assets";
+        // The browser's console has the log; a file in IndexedDB would only grow.
+        engineOptions.logToFile = false;
+        gGame = new WebGame;
+        gGame->engine = std::make_unique<Eng::Engine>(engineOptions);
+        Eng::Browser::StartPersisting();
+        gGame->platform = std::make_unique<Eng::WebPlatform>(*gGame->engine);
+        Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started in the browser");
+        for (const std::string& unknown : options.unknown)
+            Eng::Log::Warning("<color=yellow>Unknown page option " + unknown + " ignored</color>");
+        Mobrush::Content::RegisterScenes();
+        Vorn::Core::StartGame(*gGame->engine);
+        gGame->platform->Run();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mobrush: %s\n", e.what());
+        mobrush_report_failure(e.what());
+        return 1;
+    }
+}
