@@ -42,13 +42,9 @@ struct WebGame {
 };
 WebGame* gGame = nullptr;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything after the service worker holds the program's memory.
+void StartGame(const WebOptions& options) {
     try {
-        Eng::Browser::StartServices();
-        const WebOptions options = ParseArguments(argc, argv);
-
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = Eng::Browser::PersistentFolder();
         engineOptions.assetsDir = "/assets";
@@ -64,10 +60,16 @@ int main(int argc, char** argv) {
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(*gGame->engine);
         gGame->platform->Run();
-        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mobrush: %s\n", e.what());
         mobrush_report_failure(e.what());
-        return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const WebOptions options = ParseArguments(argc, argv);
+    Eng::Browser::StartServices([options] { StartGame(options); });
+    return 0;
 }

@@ -26,9 +26,10 @@ const ISOLATION = {
   "Cache-Control": "no-store",
 };
 
-// routes: a map from a URL path to async (request, response) => void, tried before files.
-export async function startServer({ root, port = 0, routes = {} }) {
-  const base = resolve(root);
+// routes: a map from a URL path to async (request, response) => void, tried before files;
+// mounts: a map from a path prefix ending in "/" to another folder served under it.
+export async function startServer({ root, port = 0, routes = {}, mounts = {} }) {
+  const folders = Object.entries(mounts).map(([prefix, folder]) => [prefix, resolve(folder)]);
   const server = createServer(async (request, response) => {
     try {
       const url = new URL(request.url, "http://127.0.0.1");
@@ -39,6 +40,14 @@ export async function startServer({ root, port = 0, routes = {} }) {
         return;
       }
       let path = decodeURIComponent(url.pathname);
+      let base = resolve(root);
+      for (const [prefix, folder] of folders) {
+        if (path.startsWith(prefix)) {
+          base = folder;
+          path = path.slice(prefix.length - 1);
+          break;
+        }
+      }
       if (path.endsWith("/")) path += "index.html";
       const file = normalize(join(base, path));
       // Nothing outside the site folder, whatever the path says.

@@ -73,14 +73,31 @@ void Post(Request& request) {
     }
 }
 
-}  // namespace
+std::function<void()> gThen;
 
 EM_JS(void, mobrush_services_attach, (int mailbox, int slots), {
-    Module["mobrushServices"].postMessage({type: "attach", memory: wasmMemory, mailbox: mailbox, slots: slots});
+    var services = Module["mobrushServices"];
+    services.addEventListener("message", function attached(event) {
+        if (!event.data || event.data.type !== "attached") return;
+        services.removeEventListener("message", attached);
+        Module["_mobrush_services_attached"]();
+    });
+    services.postMessage({type: "attach", memory: wasmMemory, mailbox: mailbox, slots: slots});
 });
 
-void StartServices() {
-    if (gStarted.exchange(true)) return;
+}  // namespace
+}  // namespace Eng::Browser
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mobrush_services_attached() {
+    Eng::Browser::gStarted.store(true);
+    if (auto then = std::move(Eng::Browser::gThen)) then();
+}
+
+namespace Eng::Browser {
+
+void StartServices(std::function<void()> then) {
+    if (gStarted.load() || gThen) throw ServiceError("The browser's services are started once");
+    gThen = std::move(then);
     mobrush_services_attach(Address(&gMailbox), kSlots);
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -42,8 +43,12 @@ struct ServiceAnswer {
 ServiceAnswer Call(Service service, std::string_view params, std::initializer_list<std::string_view> inputs = {},
                    const std::atomic<bool>* abort = nullptr);
 
-// Hands the program's memory to the service worker. Called once by the web entry point on the
-// main thread, before anything calls a service.
-void StartServices();
+// Hands the program's memory to the service worker and calls `then` on the main thread once
+// the worker holds it, from the browser's event loop. Called once by the web entry point on the
+// main thread; nothing may call a service before `then` runs.
+// NOTE: a message to a worker can wait in the browser's queue until the sending thread gives
+// the browser its turn, so a service called right after the message, on a main thread that
+// then blocks, could wait for ever: the start goes on only once the worker has answered.
+void StartServices(std::function<void()> then);
 
 }  // namespace Eng::Browser

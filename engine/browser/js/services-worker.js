@@ -231,6 +231,7 @@ self.onmessage = (event) => {
   if (event.data && event.data.type === "attach") {
     memory = event.data.memory;
     serve(event.data.mailbox, event.data.slots);
+    self.postMessage({type: "attached"});
   }
 };
 self.postMessage({type: "ready"});
