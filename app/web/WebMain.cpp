@@ -8,10 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/scenes/Scenes.h"
 #include "engine/browser/BrowserServices.h"
 #include "engine/browser/BrowserStorage.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "src/startup/GameStartup.h"
@@ -67,6 +73,33 @@ void StartGame(const WebOptions& options) {
 }
 
 }  // namespace
+
+// The page's state as JSON, for automated checks of the page (and people at its console):
+// the frame count, the screen and what the input devices hold. Main thread.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mobrush_inspect() {
+    static std::string text;
+    nlohmann::json state = {{"started", gGame != nullptr && gGame->platform != nullptr}};
+    if (gGame != nullptr && gGame->engine != nullptr) {
+        state["frame"] = Eng::Time::frameCount();
+        state["screen"] = {{"width", Eng::Screen::Width()}, {"height", Eng::Screen::Height()}, {"dpi", Eng::Screen::Dpi()}};
+        const auto& touchscreen = Eng::Input::Devices().touchscreen();
+        nlohmann::json touches = nlohmann::json::array();
+        for (const auto& touch : touchscreen.touches()) {
+            touches.push_back({{"id", touch.touchId}, {"inProgress", touch.inProgress},
+                               {"phase", static_cast<int>(touch.phase)},
+                               {"position", {touch.position.x, touch.position.y}},
+                               {"start", {touch.startPosition.x, touch.startPosition.y}}});
+        }
+        state["touchscreen"] = {{"primary", touchscreen.primaryTouchIndex()}, {"active", touchscreen.activeTouchCount()},
+                                {"pressed", touchscreen.press().isPressed()},
+                                {"position", {touchscreen.position().x, touchscreen.position().y}}, {"touches", touches}};
+        const auto& mouse = Eng::Input::Devices().mouse();
+        state["mouse"] = {{"position", {mouse.position().x, mouse.position().y}}, {"left", mouse.leftButton().isPressed()},
+                          {"right", mouse.rightButton().isPressed()}};
+    }
+    text = state.dump();
+    return text.c_str();
+}
 
 int main(int argc, char** argv) {
     const WebOptions options = ParseArguments(argc, argv);

@@ -19,6 +19,16 @@ if (typeof ENVIRONMENT_IS_PTHREAD === "undefined" || !ENVIRONMENT_IS_PTHREAD) {
     const storage = Module["mobrushStorage"] = {folder: folder, flushes: 0, failures: 0, lastError: null, running: false, again: false, loaded: false};
     FS.syncfs(true, function (error) {
       if (error) { storage.failures++; storage.lastError = String(error); err("Cannot read the stored data: " + error); }
+      // What came back, for people and checks: each file's size and FNV-1a sum.
+      storage.restored = {};
+      for (const name of FS.readdir(folder)) {
+        const path = folder + "/" + name;
+        if (!FS.isFile(FS.stat(path).mode)) continue;
+        const bytes = FS.readFile(path);
+        let sum = 0x811c9dc5;
+        for (let i = 0; i < bytes.length; ++i) sum = Math.imul(sum ^ bytes[i], 16777619) >>> 0;
+        storage.restored[name] = {size: bytes.length, sum: sum};
+      }
       storage.loaded = true;
       removeRunDependency("mobrush-storage");
     });

@@ -56,8 +56,11 @@ Input::MouseButton ButtonFromDom(unsigned short button) {
 
 struct WebPlatform::Events {
     // Canvas CSS pixels (top-left origin) to screen pixels (bottom-left origin, y up).
+    // The drawing size is the CSS size times the pixel ratio, rounded: scale by the sizes.
     static Vec2 ToScreen(const WebPlatform& p, double cssX, double cssY) {
-        return Vec2(static_cast<float>(cssX * p.pixelRatio_), static_cast<float>(p.height_ - cssY * p.pixelRatio_));
+        const double sx = p.cssWidth_ > 0 ? p.width_ / p.cssWidth_ : p.pixelRatio_;
+        const double sy = p.cssHeight_ > 0 ? p.height_ / p.cssHeight_ : p.pixelRatio_;
+        return Vec2(static_cast<float>(cssX * sx), static_cast<float>(p.height_ - cssY * sy));
     }
 
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* event, void* user) {
@@ -211,6 +214,8 @@ void WebPlatform::TrackSize() {
     if (width <= 0 || height <= 0) return;  // hidden: keep the last size
     double insets[4] = {0, 0, 0, 0};
     mobrush_safe_area_insets(insets);
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
     if (width != width_ || height != height_ || ratio != pixelRatio_) {
         width_ = width;
         height_ = height;

@@ -61,6 +61,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     double pixelRatio_ = 1.0;
+    double cssWidth_ = 0.0;
+    double cssHeight_ = 0.0;
     double lastFrame_ = 0.0;
     bool renderFailed_ = false;
 };
