@@ -14,6 +14,7 @@ struct GameOptions {
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
     std::string screenshot;              // headless: write the last frame drawn to this PNG
+    std::string audioOut;                // headless: write the mixed sound to this WAV file
 };
 
 // Runs the game with the options given; returns the process exit code.

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", game.screenshot,
                    "Draw the frame after --frames N frames (default 1) into this PNG file")
         ->needs(headless);
+    app.add_option("--audio-out", game.audioOut,
+                   "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
+        ->needs(headless);
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
 

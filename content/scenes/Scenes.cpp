@@ -1,6 +1,8 @@
 // Registering the scene builders under the scene names.
 #include "content/scenes/Scenes.h"
 
+#include "content/sounds/SoundContent.h"
+
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
 
@@ -10,6 +12,8 @@ void RegisterScenes() {
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);
+    // Templates the modules instantiate by path.
+    RegisterSoundTemplates();
 }
 
 }  // namespace Mobrush::Content

@@ -18,12 +18,12 @@ inline constexpr int kOutputChannels = 2;
 
 // One playing sound, as an audio source asks for it.
 struct VoiceDef {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioClip> clip{};
     float volume = 1.0f;   // [0, 1]
     float pitch = 1.0f;    // [-3, 3]; 2 plays twice as fast (half as long, an octave up);
                            // below 0 plays backwards from the end
     bool loop = false;
-    AudioMixerGroup output;
+    AudioMixerGroup output{};
     double delay = 0.0;    // seconds of output before the first sample
 };
 

@@ -6,6 +6,7 @@
 #include "src/core/scenes/GameFlowInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/saves/SavesInstaller.h"
+#include "src/sounds/SoundModule.h"
 #include "src/ui/UiInstaller.h"
 
 namespace Vorn::Core {
@@ -20,7 +21,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // DebugPanelInstaller, package "Vorn.DebugPanel"
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
-        // SoundModule, package "Vorn.Sound"
+        AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
         // AdvertisingInstaller, package "Vorn.Advertising"
         AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow"),
