@@ -4,6 +4,7 @@
 #include "src/core/app/CoreInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/gameplay/mobrush/MobrushInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/saves/SavesInstaller.h"
 #include "src/sounds/SoundModule.h"
@@ -28,7 +29,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         // AnalyticsInstaller, package "Vorn.Analytics"
         // LevelBasedInstaller, package "Game.LevelBased"
-        // MobrushInstaller, package "Game.Mobrush"
+        AutoInstalledModule<Halvren::Mobrush::MobrushInstaller>("Game.Mobrush"),
         // FakeAdInstaller, package "Vorn.Advertising.FakeAds"
         // ApplovinMaxAdsInstaller, package "Vorn.Advertising.ApplovinMax"
         // AppsFlyerAnalyticsInstaller, package "Vorn.Analytics.AppsFlyer"

@@ -54,7 +54,7 @@ protected:
 
     // `withGameSounds`: bind the game's sound set, which creates the stored switches.
     void Boot(bool withGameSounds = true) {
-        RegisterTestSoundsTemplate();
+        RegisterTemplate();
         container = std::make_unique<Eng::Container>();
         bus = std::make_shared<Eng::SignalBus>();
         container->Bind<Eng::SignalBus>().FromInstance(bus);
@@ -72,6 +72,9 @@ protected:
         harness.Restart();
         Boot();
     }
+
+    // The "Sounds" template the module makes its view from.
+    virtual void RegisterTemplate() { RegisterTestSoundsTemplate(); }
 
     Sounds& sounds() { return dynamic_cast<Sounds&>(*container->Resolve<ISounds>()); }
     IVibrations& vibrations() { return *container->Resolve<IVibrations>(); }
