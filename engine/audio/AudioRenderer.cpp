@@ -103,6 +103,7 @@ std::int64_t AudioRenderer::position() const {
 }
 
 void AudioRenderer::MixVoice(Voice& v, float* out, int from, int frames) {
+    static_assert(kOutputChannels == 2, "the mix writes a left and a right sample per frame");
     const AudioClip& clip = *v.clip;
     const float* s = clip.samples().data();
     const int channels = clip.channels();
@@ -136,14 +137,24 @@ void AudioRenderer::MixVoice(Voice& v, float* out, int from, int frames) {
             else if (v.gain > target) v.gain = std::max(target, v.gain - kMaxGainStep);
             g = v.gain;
         }
-        const double whole = std::floor(v.cursor);
-        const auto i = static_cast<std::int64_t>(whole);
-        const float frac = static_cast<float>(v.cursor - whole);
-        for (int c = 0; c < kOutputChannels; ++c) {
-            const float a = sample(i, c);
-            const float b = sample(i + 1, c);
-            out[f * kOutputChannels + c] += g * (a + (b - a) * frac);
+        const auto i = static_cast<std::int64_t>(v.cursor);  // the cursor is never negative here
+        const float frac = static_cast<float>(v.cursor - static_cast<double>(i));
+        float a0, b0, a1, b1;
+        if (i + 1 < n) {
+            // Inside the clip, the usual case: no wrapping to think of.
+            const float* p = s + i * channels;
+            a0 = p[0];
+            b0 = p[channels];
+            a1 = channels == 2 ? p[1] : a0;
+            b1 = channels == 2 ? p[channels + 1] : b0;
+        } else {
+            a0 = sample(i, 0);
+            b0 = sample(i + 1, 0);
+            a1 = sample(i, 1);
+            b1 = sample(i + 1, 1);
         }
+        out[f * kOutputChannels] += g * (a0 + (b0 - a0) * frac);
+        out[f * kOutputChannels + 1] += g * (a1 + (b1 - a1) * frac);
         v.cursor += step;
         if (v.cursor >= static_cast<double>(n) || v.cursor < 0.0) {
             if (!v.loop) {
