@@ -43,8 +43,8 @@ void BuildSounds(Eng::GameObject& root) {
         "Sounds/SoundObject", [mixer](Eng::GameObject& object) { BuildSoundObject(object, mixer); });
 }
 
-// Portrait, 1080 x 1920 reference: square buttons a thumb can hit in a corner.
-constexpr float kToggleSize = 150.0f;
+// Portrait, 1080 x 1920 reference: the row shares its parent's width among the three, so
+// a corner of 420 x 150 gives buttons of about 124 x 150, big enough for a thumb.
 constexpr float kSpacing = 24.0f;
 const Eng::Color kFace{1.0f, 1.0f, 1.0f, 0.85f};
 const Eng::Color kLabel{0.20f, 0.45f, 1.00f, 1.0f};
@@ -53,7 +53,7 @@ const Eng::Color kMuted{0.95f, 0.25f, 0.25f, 0.80f};
 template <class SettingToggle>
 void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     Eng::GameObject& object = row.CreateChild(std::string(name) + "Toggle");
-    object.AddComponent<Eng::RectTransform>().SetSizeDelta({kToggleSize, kToggleSize});
+    object.AddComponent<Eng::RectTransform>();
     object.AddComponent<Eng::Image>().SetColor(kFace);
     auto& toggle = object.AddComponent<Eng::Toggle>();
 
@@ -61,7 +61,7 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     labelObject.AddComponent<Eng::RectTransform>().Stretch();
     auto& text = labelObject.AddComponent<Eng::Text>();
     text.SetText(label);
-    text.SetFontSize(34.0f);
+    text.SetFontSize(30.0f);
     text.SetFontStyle(Eng::FontStyle::Bold);
     text.SetAlignment(Eng::TextAnchor::MiddleCenter);
     text.SetColor(kLabel);
@@ -78,7 +78,7 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     markRect.SetSizeDelta({0.0f, 0.0f});
     auto& markText = markLabel.AddComponent<Eng::Text>();
     markText.SetText("OFF");
-    markText.SetFontSize(30.0f);
+    markText.SetFontSize(26.0f);
     markText.SetFontStyle(Eng::FontStyle::Bold);
     markText.SetAlignment(Eng::TextAnchor::MiddleCenter);
     markText.SetColor(Eng::Color::White());
@@ -98,8 +98,8 @@ void BuildSoundToggles(Eng::GameObject& parent) {
     row.AddComponent<Eng::RectTransform>().Stretch();
     auto& layout = row.AddComponent<Eng::HorizontalLayoutGroup>();
     layout.spacing = kSpacing;
-    layout.childForceExpandWidth = false;
-    layout.childForceExpandHeight = false;
+    layout.childControlWidth = true;
+    layout.childControlHeight = true;
     BuildToggle<Vorn::Sound::SoundSettingsToggle>(row, "Sound", "SOUND");
     BuildToggle<Vorn::Sound::MusicSettingsToggle>(row, "Music", "MUSIC");
     BuildToggle<Vorn::Sound::VibroSettingsToggle>(row, "Vibration", "VIBRO");

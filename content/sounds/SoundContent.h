@@ -16,7 +16,7 @@ inline constexpr const char* kGameMixer = "Audio/GameMixer";
 void RegisterSoundTemplates();
 
 // Fills `parent` (a rectangle in a UI canvas, such as a corner of the home window) with the
-// three toggles in a row: "Sound", "Music" and "Vibration". Each is a mute switch: on (its
+// three toggles in a row, sharing its width: "Sound", "Music" and "Vibration". Each is a mute switch: on (its
 // red "OFF" mark shown) while its setting is off. Every change plays the tap. The toggles are
 // injected with the window they are part of; built inside an already instantiated tree, the
 // caller injects them.

@@ -35,12 +35,15 @@ TEST_F(SoundContent, TheSoundsTemplateRoutesMusicAndEffectsThroughTheGameMixer) 
 }
 
 TEST_F(SoundContent, TheTogglesFillTheirParentAndSwitchTheirSettings) {
-    auto corner = Eng::GameObject::CreateDetached("Corner");
-    corner->AddComponent<Eng::RectTransform>();
-    corner->AddComponent<Eng::Canvas>();
-    BuildSoundToggles(*corner);
-    container->InjectGameObject(*corner);
-    Eng::GameObject& made = Eng::InstantiateTree(std::move(corner), nullptr);
+    auto canvas = Eng::GameObject::CreateDetached("Canvas");
+    canvas->AddComponent<Eng::RectTransform>();
+    canvas->AddComponent<Eng::Canvas>();
+    Eng::GameObject& corner = canvas->CreateChild("Corner");
+    corner.AddComponent<Eng::RectTransform>().SetSizeDelta({420.0f, 150.0f});  // the home window's corner
+    BuildSoundToggles(corner);
+    container->InjectGameObject(*canvas);
+    Eng::InstantiateTree(std::move(canvas), nullptr);
+    Eng::GameObject& made = corner;
     harness.RunFrames(1);
 
     const char* names[] = {"SoundToggles/SoundToggle", "SoundToggles/MusicToggle", "SoundToggles/VibrationToggle"};
@@ -51,6 +54,9 @@ TEST_F(SoundContent, TheTogglesFillTheirParentAndSwitchTheirSettings) {
         EXPECT_NE(toggle->GetComponent<Vorn::Sound::TapSoundToggle>(), nullptr);
         EXPECT_FALSE(toggle->GetComponent<Eng::Toggle>()->isOn()) << name;  // every setting is on
         EXPECT_FALSE(toggle->GetComponent<Eng::Toggle>()->graphic()->enabled());
+        const Eng::Vec2 size = toggle->GetComponent<Eng::RectTransform>()->size();
+        EXPECT_NEAR(size.x, (420.0f - 2 * 24.0f) / 3, 0.5f) << name;  // the row shares the corner's width
+        EXPECT_NEAR(size.y, 150.0f, 0.5f) << name;
     }
     Eng::Toggle& music = *made.Find("SoundToggles/MusicToggle")->GetComponent<Eng::Toggle>();
     music.SetIsOn(true);
