@@ -148,7 +148,7 @@ TEST_P(AudioRendererGroups, AVoiceIsHeardAtItsGroupsGainTimesTheGainsAboveIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioRendererGroups,
-                         ::testing::Values(GroupCase{"Unity", 0.0f, 0.0f, 0.5f},
+                         ::testing::Values(GroupCase{"FullLevel", 0.0f, 0.0f, 0.5f},
                                            GroupCase{"MusicDown6dB", 0.0f, -6.0206f, 0.25f},
                                            GroupCase{"BothDown6dB", -6.0206f, -6.0206f, 0.125f},
                                            GroupCase{"MusicSilent", 0.0f, -80.0f, 0.0f},
