@@ -48,7 +48,7 @@ void BuildSounds(Eng::GameObject& root) {
 constexpr float kSpacing = 24.0f;
 const Eng::Color kFace{1.0f, 1.0f, 1.0f, 0.85f};
 const Eng::Color kLabel{0.20f, 0.45f, 1.00f, 1.0f};
-const Eng::Color kMuted{0.95f, 0.25f, 0.25f, 0.80f};
+const Eng::Color kMuted{0.90f, 0.20f, 0.20f, 1.0f};
 
 template <class SettingToggle>
 void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
@@ -58,7 +58,9 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     auto& toggle = object.AddComponent<Eng::Toggle>();
 
     Eng::GameObject& labelObject = object.CreateChild("Label");
-    labelObject.AddComponent<Eng::RectTransform>().Stretch();
+    auto& labelRect = labelObject.AddComponent<Eng::RectTransform>();
+    labelRect.SetAnchors({0.0f, 0.4f}, {1.0f, 1.0f});
+    labelRect.SetSizeDelta({0.0f, 0.0f});
     auto& text = labelObject.AddComponent<Eng::Text>();
     text.SetText(label);
     text.SetFontSize(30.0f);
@@ -66,23 +68,19 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     text.SetAlignment(Eng::TextAnchor::MiddleCenter);
     text.SetColor(kLabel);
 
-    // The toggle's graphic: shown while the toggle is on, which is while the setting is off.
+    // The toggle's graphic: a red "OFF" under the label, shown while the toggle is on, which
+    // is while the setting is off.
     Eng::GameObject& mark = object.CreateChild("Off");
-    mark.AddComponent<Eng::RectTransform>().Stretch();
-    auto& markImage = mark.AddComponent<Eng::Image>();
-    markImage.SetColor(kMuted);
-    markImage.SetRaycastTarget(false);
-    Eng::GameObject& markLabel = mark.CreateChild("Label");
-    auto& markRect = markLabel.AddComponent<Eng::RectTransform>();
-    markRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.4f});
+    auto& markRect = mark.AddComponent<Eng::RectTransform>();
+    markRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.45f});
     markRect.SetSizeDelta({0.0f, 0.0f});
-    auto& markText = markLabel.AddComponent<Eng::Text>();
+    auto& markText = mark.AddComponent<Eng::Text>();
     markText.SetText("OFF");
-    markText.SetFontSize(26.0f);
+    markText.SetFontSize(30.0f);
     markText.SetFontStyle(Eng::FontStyle::Bold);
     markText.SetAlignment(Eng::TextAnchor::MiddleCenter);
-    markText.SetColor(Eng::Color::White());
-    toggle.SetGraphic(&markImage);
+    markText.SetColor(kMuted);
+    toggle.SetGraphic(&markText);
 
     // The setting is written before the tap is played, so switching sound on is heard.
     object.AddComponent<SettingToggle>();

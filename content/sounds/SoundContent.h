@@ -17,7 +17,7 @@ void RegisterSoundTemplates();
 
 // Fills `parent` (a rectangle in a UI canvas, such as a corner of the home window) with the
 // three toggles in a row, sharing its width: "Sound", "Music" and "Vibration". Each is a mute switch: on (its
-// red "OFF" mark shown) while its setting is off. Every change plays the tap. The toggles are
+// red "OFF" shown) while its setting is off. Every change plays the tap. The toggles are
 // injected with the window they are part of; built inside an already instantiated tree, the
 // caller injects them.
 void BuildSoundToggles(Eng::GameObject& parent);
