@@ -20,7 +20,12 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
         }
         return;
     }
-    window_ = std::make_unique<Eng::DesktopPlatform>(engine);
+    Eng::WindowOptions window;
+    if (options.screen) {
+        window.width = options.screen->first;
+        window.height = options.screen->second;
+    }
+    window_ = std::make_unique<Eng::DesktopPlatform>(engine, window);
 }
 
 GameDisplay::~GameDisplay() = default;
