@@ -7,7 +7,8 @@ namespace Halvren::LevelBased {
 
 void GameWindow::Inject(Eng::Injector& injector) { bus_ = injector.Resolve<Eng::SignalBus>(); }
 
-void GameWindow::Start() {
+void GameWindow::Awake() {
+    Window::Awake();
     // NOTE: withdrawn in OnDestroy, so the handler never reaches a dead window.
     ending_ = bus_->Subscribe<LevelEnding>([this] { Close(); });
 }

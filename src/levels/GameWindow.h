@@ -9,13 +9,14 @@
 
 namespace Halvren::LevelBased {
 
-// When it starts it subscribes to LevelEnding and closes on it, whether the level is being
-// completed, failed or restarted. Its template holds the gameplay's choice panel and the
-// tutorial's pointer.
+// From the moment it wakes it listens to LevelEnding and closes on it, whether the level is
+// being completed, failed or restarted. NOTE: it listens from its creation rather than from
+// its first frame, so a level that ends in the frame it started still closes it. Its template
+// holds the gameplay's choice panel and the tutorial's pointer.
 class GameWindow : public Vorn::Ui::Window, public Eng::IInjectable {
 public:
     void Inject(Eng::Injector& injector) override;
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:
