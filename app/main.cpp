@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
+    app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
             },
             "N"));
     app.add_option("--screenshot", game.screenshot,
-                   "Draw the frame after --frames N frames (default 1) into this PNG file")
-        ->needs(headless);
+                   "Write the frame drawn after --frames N frames (default 1) into this PNG file");
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
     app.add_option_function<std::string>(
