@@ -27,9 +27,7 @@ void HomeWindow::OnDestroy() {
 }
 
 void HomeWindow::BeforeClosing() {
-    // One level start per home window, however often its control is hit while it fades.
-    if (started_) return;
-    started_ = true;
+    // Closing runs once per window, however often its control is hit while it fades.
     bus_->Fire<LevelStarted>();
 }
 

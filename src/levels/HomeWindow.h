@@ -31,7 +31,6 @@ private:
     std::shared_ptr<Eng::SignalBus> bus_;
     std::shared_ptr<ILevelProvider> levelProvider_;
     Eng::ListenerId startListener_;
-    bool started_ = false;
 };
 
 }  // namespace Halvren::LevelBased
