@@ -11,11 +11,11 @@ std::string AreaLayout::GateName(std::size_t index) { return "Gate " + std::to_s
 
 Eng::GameObject* AreaLayout::PlayerPlaceholder() const { return gameObject().Find(kPlayerPlaceholder); }
 Eng::GameObject* AreaLayout::BotPlaceholder() const { return gameObject().Find(kBotPlaceholder); }
-Eng::GameObject* AreaLayout::GateContainer() const { return gameObject().Find(kGates); }
+Eng::GameObject* AreaLayout::GatesObject() const { return gameObject().Find(kGates); }
 
 std::vector<Eng::GameObject*> AreaLayout::Gates() const {
     std::vector<Eng::GameObject*> gates;
-    if (Eng::GameObject* container = GateContainer()) {
+    if (Eng::GameObject* container = GatesObject()) {
         for (std::size_t i = 0; Eng::GameObject* gate = container->Find(GateName(i)); ++i) gates.push_back(gate);
     }
     return gates;

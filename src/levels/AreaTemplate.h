@@ -31,16 +31,20 @@ public:
 // name) stands where the designer put it. In the area's own coordinates (crowds run along +z,
 // the player's lane at x = -2, the bot's at x = +2):
 //   "PlayerPlaceholder", "BotPlaceholder"   (-2, 0, 0) and (2, 0, 0): the crowds spawn here
-//   "Gates"                                 the gate container; its children in fill order:
+//   "Gates"                                 where the gates hang (the gate container goes on
+//                                           it); its children in fill order:
 //     "Gate <i>"                            at (0, 0, gates[i].z), across both lanes
-//       "PlayerBoosterPair", "BotBoosterPair"   at x = -2 and x = 2, each with a trigger's
-//                                               extent of 3.6 x 1 (x in [-1.8, 1.8] locally)
-//         "PositiveSlot", "NegativeSlot"        the left and right half of the lane, each
-//                                               with its panel and label as the template shows it
-//   "Finish"                                at (0, 0, finishZ), across both lanes
-//     "PlayerEndPoint", "BotEndPoint"       where each crowd turns in (area coordinates)
+//       "PlayerBoosterPair", "BotBoosterPair"   at x = -2 and x = 2; a pair's trigger spans its
+//                                               lane, 3.6 wide (x in [-1.8, 1.8] locally)
+//         "PositiveSlot", "NegativeSlot"        the left and right half of the lane, each with
+//                                               its "Panel" (a mesh) and "Label" (a world text)
+//                                               showing the slot's template content
+//   "Finish"                                at (0, 0, finishZ), across both lanes (the finish
+//                                           trigger goes on it)
+//     "PlayerEndPoint", "BotEndPoint"       where each crowd turns in
 //   "StopLine"                              the tutorial's stop line (tutorial area only)
-// Slots, pairs and gates keep the order of the description: gates()[i] is gates[i].
+// The root takes the level's own components (the level view, the tutorial). Gates()[i] and
+// description->gates[i] describe the same gate.
 class AreaLayout : public Eng::Component {
 public:
     // Names of the places.
@@ -64,7 +68,7 @@ public:
     // area does not have one (only the tutorial area has a stop line).
     Eng::GameObject* PlayerPlaceholder() const;
     Eng::GameObject* BotPlaceholder() const;
-    Eng::GameObject* GateContainer() const;
+    Eng::GameObject* GatesObject() const;
     // The gate objects in fill order.
     std::vector<Eng::GameObject*> Gates() const;
     Eng::GameObject* Finish() const;
