@@ -1,5 +1,6 @@
 // End to end: the whole game headless with its mix captured: the music from the game scene
-// on, silent once switched off, and a tap at its time and pitch.
+// on, and the home window's music toggle tapped as a finger does: the music falls silent and
+// the toggle's tap is heard alone, at its time and pitch.
 #include <gtest/gtest.h>
 
 #include "content/scenes/Scenes.h"
@@ -8,11 +9,14 @@
 #include "engine/di/ProjectContext.h"
 #include "engine/di/SignalBus.h"
 #include "src/core/scenes/GameSceneLoaded.h"
-#include "src/sounds/GameSounds.h"
+#include "src/levels/HomeWindow.h"
+#include "src/sounds/ISounds.h"
 #include "src/sounds/SoundObject.h"
 #include "src/startup/GameStartup.h"
+#include "src/ui/UiBuilder.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/UiTaps.h"
 
 namespace Mobrush {
 namespace {
@@ -21,7 +25,14 @@ using namespace Eng::Audio::Testing;
 
 constexpr int kFrame = 735;  // output frames per 60 Hz frame
 
-TEST(Sound, TheCapturedRunHoldsTheMusicUntilItIsSwitchedOffAndATapAtItsTimeAndPitch) {
+Halvren::LevelBased::HomeWindow* OpenHomeWindow() {
+    for (const auto& window : Eng::ProjectContext::Get().Resolve<Vorn::Ui::UiBuilder>()->CurrentWindows())
+        if (auto* home = dynamic_cast<Halvren::LevelBased::HomeWindow*>(window.Get()); home && home->started())
+            return home;
+    return nullptr;
+}
+
+TEST(Sound, TheCapturedRunHoldsTheMusicUntilTheHomeWindowsToggleSilencesItAndItsTapAlone) {
     Eng::Testing::EngineHarness harness;
     const auto file = harness.dataDir() / "run.wav";
     Eng::Audio::AudioSystem::Current().CaptureTo(file);
@@ -32,17 +43,18 @@ TEST(Sound, TheCapturedRunHoldsTheMusicUntilItIsSwitchedOffAndATapAtItsTimeAndPi
     std::int64_t loadedFrame = -1;
     container.Resolve<Eng::SignalBus>()->Subscribe<Halvren::Flow::GameSceneLoaded>(
         [&] { loadedFrame = Eng::Time::frameCount(); });
-    ASSERT_TRUE(harness.RunUntil([&] { return loadedFrame >= 0; }, 600));
-
+    ASSERT_TRUE(harness.RunUntil([&] { return loadedFrame >= 0 && OpenHomeWindow(); }, 600));
     harness.RunFrames(60);
-    auto game = container.Resolve<Vorn::Sound::GameSounds>();
-    const std::int64_t offFrame = Eng::Time::frameCount() + 1;
-    harness.RunFrames(1);
-    game->sounds().SetMusicEnabled(false);
-    harness.RunFrames(30);
-    const std::int64_t tapFrame = Eng::Time::frameCount() + 1;
-    harness.RunFrames(1);
-    game->Tap();  // the seam a choice button calls
+
+    Eng::GameObject* toggle = OpenHomeWindow()->gameObject().Find("SettingsToggles/SoundToggles/MusicToggle");
+    ASSERT_NE(toggle, nullptr);
+    const std::int64_t pressFrame = Eng::Time::frameCount() + 1;
+    Eng::Testing::TapObject(harness, *toggle);
+    const std::int64_t tapFrame = Eng::Time::frameCount();  // the release: the click
+    auto sounds = container.Resolve<Vorn::Sound::ISounds>();
+    EXPECT_FALSE(sounds->MusicEnabled());
+    EXPECT_TRUE(sounds->SoundsEnabled());
+    EXPECT_NE(OpenHomeWindow(), nullptr) << "the toggle's tap does not start the level";
     auto effects = harness.engine().scenes().FindObjectsOfType<Vorn::Sound::SoundObject>(true);
     ASSERT_EQ(effects.size(), 1u);
     const float pitch = effects[0]->source->pitch();
@@ -53,19 +65,22 @@ TEST(Sound, TheCapturedRunHoldsTheMusicUntilItIsSwitchedOffAndATapAtItsTimeAndPi
     ASSERT_EQ(clip->frequency(), 44100);
     ASSERT_EQ(clip->channels(), 2);
     const auto left = Left(clip->samples());
+    ASSERT_EQ(static_cast<std::int64_t>(left.size()), (tapFrame + 30) * kFrame);
     auto span = [&](std::int64_t fromFrame, std::int64_t toFrame) {
         return std::span(left).subspan(static_cast<std::size_t>(fromFrame * kFrame),
                                        static_cast<std::size_t>((toFrame - fromFrame) * kFrame));
     };
-    // Frames are counted from 1; frame N's updates run at N/60 s, mixed from the next frame.
+    // A sound asked for in frame N's updates begins at N/60 s, where that frame's mix began.
     EXPECT_LT(Rms(span(0, loadedFrame)), 1e-6) << "nothing sounds before the game scene";
-    EXPECT_GT(Rms(span(loadedFrame + 6, offFrame)), 0.02) << "the music plays";
-    EXPECT_LT(Rms(span(offFrame + 1, tapFrame)), 1e-6) << "music off is silent";
+    EXPECT_GT(Rms(span(loadedFrame + 6, pressFrame)), 0.02) << "the music plays";
 
     const auto tap = span(tapFrame, tapFrame + 30);
-    EXPECT_EQ(FirstAbove(tap, 1e-3f) / 20, 0) << "the tap starts at its frame's time";
-    EXPECT_NEAR(Frequency(tap.subspan(0, 1500)), 1320.0 * pitch, 1320.0 * 0.01);
+    EXPECT_GT(std::abs(tap[5]), 0.0f) << "the tap starts at its frame's time";
+    // Past the music's 10 ms fade only the tap sounds: a 1320 Hz tone at the pitch it was
+    // played at, 90 ms long at pitch 1.
+    EXPECT_NEAR(Frequency(tap.subspan(600, 1500)), 1320.0 * pitch, 1320.0 * 0.01);
     EXPECT_NEAR(LastAbove(tap, 1e-3f), 0.09 * 44100 / pitch, 200.0);
+    EXPECT_LT(Rms(span(tapFrame + 8, tapFrame + 30)), 1e-6) << "music off is silent";
 }
 
 }  // namespace
