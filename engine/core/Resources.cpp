@@ -14,7 +14,7 @@ std::filesystem::path& Root() {
     return root;
 }
 // Text first (configuration, settings), then the binary assets found by path.
-constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ""};
+constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ".ogg", ""};
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) { Root() = root; }
@@ -34,6 +34,10 @@ bool Resources::IsSafePath(const std::string& path) {
         start = slash + 1;
     }
     return true;
+}
+
+bool Resources::IsSafeName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find("..") == std::string::npos && IsSafePath(name);
 }
 
 std::optional<std::filesystem::path> Resources::Locate(const std::string& path) {
