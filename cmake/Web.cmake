@@ -55,14 +55,21 @@ target_include_directories(PkgConfig::MOBRUSH_STB INTERFACE ${MOBRUSH_WEB_INCLUD
 # GLES 3.0 is WebGL2: Emscripten's own headers and library (linked by -sMAX_WEBGL_VERSION=2).
 add_library(PkgConfig::MOBRUSH_GLES INTERFACE IMPORTED GLOBAL)
 
-# libbson from Debian's source package, built for the web by scripts/web-libbson.
-set(MOBRUSH_WEB_LIBBSON "${PROJECT_SOURCE_DIR}/build-web/libbson" CACHE PATH
-    "Install folder of libbson built for the web")
-if(NOT EXISTS ${MOBRUSH_WEB_LIBBSON}/lib/libbson-static-1.0.a)
-  message(FATAL_ERROR "libbson for the web is missing in ${MOBRUSH_WEB_LIBBSON}: run scripts/web --build-only")
-endif()
+# Libraries built for the web from Debian's source packages by scripts/web: libbson, libogg,
+# libvorbis.
+set(MOBRUSH_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps" CACHE PATH
+    "Install folder of the libraries built for the web")
+foreach(lib bson-static-1.0 ogg vorbis vorbisfile)
+  if(NOT EXISTS ${MOBRUSH_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "lib${lib} for the web is missing in ${MOBRUSH_WEB_DEPS}: run scripts/web --build-only")
+  endif()
+endforeach()
 add_library(PkgConfig::LIBBSON STATIC IMPORTED GLOBAL)
 set_target_properties(PkgConfig::LIBBSON PROPERTIES
-  IMPORTED_LOCATION ${MOBRUSH_WEB_LIBBSON}/lib/libbson-static-1.0.a
-  INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_LIBBSON}/include/libbson-1.0
+  IMPORTED_LOCATION ${MOBRUSH_WEB_DEPS}/lib/libbson-static-1.0.a
+  INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_DEPS}/include/libbson-1.0
   INTERFACE_COMPILE_DEFINITIONS BSON_STATIC)
+add_library(PkgConfig::MOBRUSH_VORBISFILE INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::MOBRUSH_VORBISFILE PROPERTIES
+  INTERFACE_LINK_LIBRARIES "${MOBRUSH_WEB_DEPS}/lib/libvorbisfile.a;${MOBRUSH_WEB_DEPS}/lib/libvorbis.a;${MOBRUSH_WEB_DEPS}/lib/libogg.a"
+  INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_DEPS}/include)

@@ -11,15 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/Scenes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/browser/BrowserServices.h"
 #include "engine/browser/BrowserStorage.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/ui/Text.h"
 #include "src/startup/GameStartup.h"
 
 namespace {
@@ -60,6 +64,8 @@ void StartGame(const WebOptions& options) {
         gGame->engine = std::make_unique<Eng::Engine>(engineOptions);
         Eng::Browser::StartPersisting();
         gGame->platform = std::make_unique<Eng::WebPlatform>(*gGame->engine);
+        // Web Audio plays the mix; it starts at the visitor's first touch, as browsers want.
+        Eng::Audio::AudioSystem::Current().OpenDevice();
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started in the browser");
         for (const std::string& unknown : options.unknown)
             Eng::Log::Warning("<color=yellow>Unknown page option " + unknown + " ignored</color>");
@@ -75,7 +81,7 @@ void StartGame(const WebOptions& options) {
 }  // namespace
 
 // The page's state as JSON, for automated checks of the page (and people at its console):
-// the frame count, the screen and what the input devices hold. Main thread.
+// the frame count, the screen, what the input devices hold and the texts shown. Main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mobrush_inspect() {
     static std::string text;
     nlohmann::json state = {{"started", gGame != nullptr && gGame->platform != nullptr}};
@@ -94,6 +100,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mobrush_inspect() {
                                 {"pressed", touchscreen.press().isPressed()},
                                 {"position", {touchscreen.position().x, touchscreen.position().y}}, {"touches", touches}};
         const auto& mouse = Eng::Input::Devices().mouse();
+        // The texts of active, enabled text components in every open scene.
+        nlohmann::json texts = nlohmann::json::array();
+        auto& scenes = gGame->engine->scenes();
+        auto collect = [&](const Eng::Scene& scene) {
+            for (const Eng::Text* text : scene.FindComponents<Eng::Text>())
+                if (text->isActiveAndEnabled() && !text->text().empty()) texts.push_back(text->text());
+        };
+        for (std::size_t i = 0; i < scenes.sceneCount(); ++i) collect(scenes.GetSceneAt(i));
+        collect(scenes.dontDestroyOnLoadScene());
+        state["texts"] = std::move(texts);
         state["mouse"] = {{"position", {mouse.position().x, mouse.position().y}}, {"left", mouse.leftButton().isPressed()},
                           {"right", mouse.rightButton().isPressed()}};
     }

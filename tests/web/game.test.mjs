@@ -150,10 +150,23 @@ test("the data folder comes back from IndexedDB after a reload, byte for byte", 
   }
 });
 
+test("the home window shows Level 1, a tap starts the level and the music plays", async () => {
+  const { context, page, log } = await openGame();
+  try {
+    await waitFor(page, log, (s) => s.texts.includes("Level 1") && s.texts.includes("Tap to play"), "the home window");
+    // Whether audio may start before a touch is the browser's policy; after one it runs.
+    await page.touchscreen.tap(195, 500);
+    await waitFor(page, log, (s) => !s.texts.includes("Tap to play"), "the home window to close");
+    await page.waitForFunction(() => Module.mobrushAudio.state === "running" && Module.mobrushAudio.peak > 0.01, null, { timeout: 15_000 });
+  } finally {
+    await context.close();
+  }
+});
+
 test("what a phone shows after the start matches the reference picture", async () => {
   const { context, page, log } = await openGame();
   try {
-    await waitFor(page, log, (s) => s.frame > 90, "90 frames");
+    await waitFor(page, log, (s) => s.frame > 90 && s.texts.includes("Level 1"), "the home window after 90 frames");
     const picture = await page.screenshot();
     const referenceFile = join(referenceDir, "phone-start.png");
     if (process.env.MOBRUSH_UPDATE_REFERENCE || !existsSync(referenceFile)) {
