@@ -99,6 +99,10 @@ test("fetch answers statuses and keeps the time, size and abort bounds of the de
   assert.match(detail.aborted, /aborted/);
 });
 
+test("haptics vibrate through the browser's vibration call with the motor's patterns", () => {
+  assert.equal(result("haptics").calls.length, 2);
+});
+
 test("the analytics outbox keeps its events in IndexedDB across visits", () => {
   const written = result("outbox", "written");
   const read = result("outbox", "read");

@@ -30,8 +30,9 @@ std::vector<int> BrowserHaptics::VibrationPattern(const std::vector<VibrationSeg
         list.push_back(static_cast<int>(segment.milliseconds));
         on = vibrating;
     }
-    // A trailing pause vibrates nothing.
+    // A trailing pause vibrates nothing; nor does a pattern of pauses only.
     if (!list.empty() && !on) list.pop_back();
+    if (list.size() == 1 && list[0] == 0) list.clear();
     return list;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/browser/BrowserServices.h"
 #include "engine/core/Resources.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/haptics/web/BrowserHaptics.h"
 #include "sdk/remoteconfig/HttpGet.h"
 #include "sdk/remoteconfig/RemoteConfigError.h"
 #include "src/saves/BsonCodec.h"
@@ -236,6 +237,47 @@ Json OutboxCheck(const std::string& phase) {
     return {{"count", outbox.Count()}, {"events", lines}};
 }
 
+// --- haptics through the vibration call ------------------------------------------------------
+
+// What the page's stand-in for navigator.vibrate was given, as JSON.
+EM_JS(char*, mobrush_checks_vibrations, (), {
+    var text = JSON.stringify(self.mobrushVibrations || []);
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+Json HapticsCheck() {
+    using Sdk::Haptics::BrowserHaptics;
+    using Sdk::Haptics::VibrationSegment;
+    struct Case {
+        std::vector<VibrationSegment> pattern;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{{50, 1.0f}, {30, 0.0f}, {20, 0.5f}, {10, 0.0f}}, {50, 30, 20}},  // a trailing pause vibrates nothing
+        {{{10, 0.0f}, {20, 1.0f}}, {0, 10, 20}},                            // a leading pause waits first
+        {{{20, 1.0f}, {15, 0.3f}, {0, 0.0f}, {5, 0.0f}, {5, 0.0f}, {7, 1.0f}}, {35, 10, 7}},  // runs merge
+        {{{30, 0.0f}}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto got = BrowserHaptics::VibrationPattern(c.pattern);
+        Expect(got == c.expected, "a motor pattern became " + Json(got).dump() + ", not " + Json(c.expected).dump());
+    }
+    BrowserHaptics haptics;
+    haptics.PlayContinuous(0.8f, 0.5f, 0.25f, Sdk::Haptics::PresetType::None);
+    haptics.PlayPreset(Sdk::Haptics::PresetType::None, false, false);  // nothing to play
+    haptics.PlayPreset(Sdk::Haptics::PresetType::Success, false, false);
+    char* text = mobrush_checks_vibrations();
+    const Json calls = Json::parse(text);
+    std::free(text);
+    Expect(calls.size() == 2, "the vibration call was made " + std::to_string(calls.size()) + " times: " + calls.dump());
+    Expect(calls[0] == Json::array({250}), "a continuous haptic of 0.25 s vibrated " + calls[0].dump());
+    Expect(calls[1].size() >= 1 && calls[1][0].get<int>() > 0, "the success preset vibrated " + calls[1].dump());
+    return {{"calls", calls}};
+}
+
 EM_JS(void, mobrush_checks_report, (const char* json), { self["mobrushChecks"] = JSON.parse(UTF8ToString(json)); });
 EM_JS(char*, mobrush_checks_page, (), {
     var text = location.href;
@@ -260,6 +302,7 @@ void RunChecks() {
         {"saves", [&] { return SaveInteropCheck(server); }},
         {"fetch", [&] { return FetchCheck(server); }},
         {"outbox", [&] { return OutboxCheck(phase); }},
+        {"haptics", HapticsCheck},
     };
     for (const auto& [name, check] : checks) {
         if (phase == "read" && name != "outbox") continue;
