@@ -11,14 +11,18 @@
 #   GLFW, EGL) keeps that code in the files it lists as DESKTOP_SOURCES and gives the same
 #   interface a web implementation in its `web/` sub-folder (built for the web only), which
 #   uses the browser's own service (WebCrypto, fetch, IndexedDB, Web Audio, vibration).
+#   A plain C library that Debian builds for the desktop only (libbson, libogg, libvorbis) is
+#   built for the web from Debian's source package by scripts/web and declared below.
 # - The frame loop is driven by the browser (one Engine::Frame per animation frame): nothing
 #   on the main thread may wait for something that only a later frame or the browser's own
-#   event loop brings (a fetch, a timer, another frame). Waiting for a worker thread is fine.
+#   event loop brings (a fetch, a timer, another frame). Waiting for a worker thread is fine,
+#   and so is Eng::Browser::Call: the browser's services run in a worker of their own.
 # - Threads are Web Workers started before main(): a program may have at most
 #   MOBRUSH_WEB_THREADS threads besides the main thread at once (see app/web/CMakeLists.txt).
 # - No processes (fork, spawn), no sockets, no signals. Files live in the browser's virtual
-#   file system: the persistent data folder is IndexedDB-backed and made durable by
-#   Eng::Files after every safe write; everything else is lost when the page closes.
+#   file system: the persistent data folder is IndexedDB-backed and written through after
+#   every Eng::Files::SafeWrite (what must last goes through it); everything else is lost
+#   when the page closes.
 # - Resources are packed into the page's data file from assets/Resources at link time.
 
 set(MOBRUSH_WEB ON)
