@@ -628,10 +628,7 @@ ConcreteBinder<C>& ConcreteBinder<C>::FromComponent(C& component) {
 template <class C>
 ConcreteBinder<C>& ConcreteBinder<C>::FromNewComponentOnNewGameObject(std::string objectName) {
     static_assert(std::is_base_of_v<Component, C>, "FromNewComponentOnNewGameObject takes a component");
-    if (objectName.empty()) {
-        const std::string& full = TypeName<C>();
-        objectName = full.substr(full.rfind('.') == std::string::npos ? 0 : full.rfind('.') + 1);
-    }
+    if (objectName.empty()) objectName = ShortTypeName<C>();
     record_.source = detail::Source::NewComponentOnNewObject;
     record_.createComponent = [name = std::move(objectName)](Container& container, Ref<Object>& component,
                                                              Ref<GameObject>& object) -> void* {
