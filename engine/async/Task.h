@@ -453,9 +453,10 @@ private:
 //   the main thread ends at the death itself; one begun on another thread ends when it would
 //   have resumed. A coroutine whose object died while it ran (it destroyed the object itself)
 //   ends at its next wait. Either way its task ends canceled (OperationCanceled), and its
-//   awaiters are posted to their contexts, never resumed inside the object's destruction.
-//   The object's LifetimeToken() is canceled at the same moment, for waits that take a token.
-//   Lambdas are not bound (their first parameter is the lambda itself).
+//   awaiters are posted to their contexts (the worker pool for those without one), never
+//   resumed inside the object's destruction. The object's LifetimeToken() is canceled at the
+//   same moment, for waits that take a token. Lambdas are not bound (their first parameter
+//   is the lambda itself). An object pays for this only once a coroutine of its own starts.
 //   A member coroutine of a SharedCoroutineOwner keeps its object alive until it ends.
 // Thread-safe: a task may be completed on one thread while awaited on another.
 template <typename T>

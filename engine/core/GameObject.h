@@ -57,7 +57,9 @@ public:
     GameObject* Find(std::string_view path) const;
 
     // Adds a component; Awake and OnEnable run at once when the object is active. A type
-    // derived from Transform replaces the plain Transform (keeping the local pose).
+    // derived from Transform replaces the plain Transform (keeping the local pose). Nothing is
+    // injected: a component that needs collaborators is added with the container's
+    // AddComponent, which injects it before its Awake.
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
     // Adds a component like AddComponent, but hands it to `prepare` first, before Awake,
