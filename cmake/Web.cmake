@@ -6,7 +6,8 @@
 # - Only what the Debian packages give: the C++ library is libc++ 13. `<coroutine>` and the
 #   floating-point overloads of `<charconv>` come from the small shims in cmake/web/include;
 #   other C++20 library pieces missing from libc++ 13 (`<format>`, `<ranges>` algorithms,
-#   `std::jthread`, `<source_location>`) are not to be used.
+#   `std::jthread`, `<source_location>`) are not to be used. Its coroutine handles predate
+#   C++20's const members: resume() and destroy() need a handle that is not const.
 # - No desktop library in the shared code: a module that needs one (OpenSSL, libcurl, SQLite,
 #   GLFW, EGL) keeps that code in the files it lists as DESKTOP_SOURCES and gives the same
 #   interface a web implementation in its `web/` sub-folder (built for the web only), which
