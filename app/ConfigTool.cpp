@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/Scenes.h"
+#include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/di/ProjectContext.h"
@@ -60,7 +60,7 @@ int Show(const ConfigToolOptions& options) {
         engineOptions.dataDir = options.dataDir;
         engineOptions.virtualClock = false;
         Eng::Engine engine(engineOptions);
-        Mobrush::Content::RegisterScenes();
+        Mobrush::Content::RegisterContent();
         Vorn::Core::StartGame(engine);
 
         bool saved = false;

@@ -5,7 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameDisplay.h"
-#include "content/scenes/Scenes.h"
+#include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
@@ -31,7 +31,7 @@ int RunGame(const GameOptions& options) {
         }
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
-        Mobrush::Content::RegisterScenes();
+        Mobrush::Content::RegisterContent();
         Vorn::Core::StartGame(engine);
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +

@@ -4,9 +4,11 @@
 #include "src/core/app/CoreInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/debug/DebugPanelInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/saves/SavesInstaller.h"
 #include "src/ui/UiInstaller.h"
+#include "src/wallet/WalletInstaller.h"
 
 namespace Vorn::Core {
 
@@ -17,7 +19,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
     // DEPS in src/startup/CMakeLists.txt. Priority and flavour come from the installer.
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
-        // DebugPanelInstaller, package "Vorn.DebugPanel"
+        AutoInstalledModule<Vorn::Debug::DebugPanelInstaller>("Vorn.DebugPanel"),
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         // SoundModule, package "Vorn.Sound"
@@ -34,7 +36,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // DebugLogAnalyticsInstaller, package "Vorn.Analytics.DebugLog"
         // AnalyticsFacebookPlatformInstaller, package "Vorn.Analytics.Facebook"
         // FirebaseAnalyticsInstaller, package "Vorn.Analytics.Firebase"
-        // WalletInstaller, package "Vorn.Wallet"
+        AutoInstalledModule<Vorn::Wallet::WalletInstaller>("Vorn.Wallet"),
         // GameAnalyticsInstaller, package "Game.Analytics"
     };
 }

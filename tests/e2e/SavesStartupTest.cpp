@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "content/scenes/Scenes.h"
+#include "content/Content.h"
 #include "engine/core/Files.h"
 #include "engine/di/ProjectContext.h"
 #include "src/core/scenes/GameSceneLoaded.h"
@@ -21,7 +21,7 @@ namespace {
 class SavesStartupTest : public ::testing::Test {
 protected:
     void BootToGame() {
-        Content::RegisterScenes();
+        Content::RegisterContent();
         Vorn::Core::StartGame(harness.engine(), Vorn::Core::kFirstScene);
         ASSERT_TRUE(harness.RunUntil([&] { return harness.capture().Contains("Active modules ordered by priority"); }, 600));
         ASSERT_TRUE(harness.RunUntil([&] { return harness.engine().scenes().activeScene() &&
