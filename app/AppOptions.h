@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +15,7 @@ struct GameOptions {
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
     std::string screenshot;              // headless: write the last frame drawn to this PNG
+    std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
 };
 
 // Runs the game with the options given; returns the process exit code.

@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameDisplay.h"
+#include "app/ScriptedTaps.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,10 @@ int RunGame(const GameOptions& options) {
                        (options.headless ? " headless" : ""));
         Mobrush::Content::RegisterContent();
         Vorn::Core::StartGame(engine);
+        std::vector<ScriptedTap> taps;
+        for (const std::string& text : options.taps)
+            if (auto tap = ParseTap(text)) taps.push_back(*tap);
+        ScheduleTaps(engine, std::move(taps));
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/ConfigTool.h"
 #include "app/SaveTool.h"
+#include "app/ScriptedTaps.h"
 
 namespace Mobrush::App {
 
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", game.screenshot,
                    "Draw the frame after --frames N frames (default 1) into this PNG file")
         ->needs(headless);
+    app.add_option("--tap", game.taps,
+                   "Tap the screen at pixel X,Y (from the top left, as the screenshot shows it) in frame "
+                   "FRAME; repeatable")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseTap(text) ? std::string() : "must be X,Y@FRAME with FRAME a positive whole number, not '" + text + "'";
+            },
+            "X,Y@FRAME"));
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
 

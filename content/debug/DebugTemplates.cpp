@@ -53,7 +53,7 @@ void BuildPanel(GameObject& root) {
     root.AddComponent<Eng::CanvasGroup>();
     auto& panel = root.AddComponent<Vorn::Debug::DebugPanel>();
 
-    GameObject& tabs = W::Rect(root, "Tabs", {{0, 1}, {1, 1}, {0, 1}, {kMargin, -kMargin}, {-170.0f, kTabsHeight}});
+    GameObject& tabs = W::Rect(root, "Tabs", {{0, 1}, {1, 1}, {0, 1}, {kMargin, -kMargin}, {-190.0f, kTabsHeight}});
     auto& row = tabs.AddComponent<Eng::HorizontalLayoutGroup>();
     row.spacing = 10.0f;
     row.childControlWidth = true;

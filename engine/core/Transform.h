@@ -68,6 +68,8 @@ public:
 protected:
     // Called after any change of this transform or of a parent (the world pose moved).
     virtual void OnTransformChanged() {}
+    // Called after the object was given a new parent (or became a root), its pose settled.
+    virtual void OnParentChanged() {}
 
 private:
     friend class GameObject;

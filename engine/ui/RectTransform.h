@@ -26,6 +26,11 @@ class Canvas;
 //
 // A RectTransform under a parent that is not one lays out against an empty rectangle at the
 // parent's origin. The root of a screen-space canvas is driven by its Canvas.
+//
+// Moved under a new parent, a rect takes its local position as it stands (its anchored
+// position is measured anew), while its rectangle follows the new parent's; its children then
+// follow that rectangle like any other change of it. So a template built detached (against an
+// empty rectangle) and instantiated under a canvas lays its children out in the canvas.
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -70,6 +75,9 @@ public:
 
     // The root screen-space canvas this rect belongs to, or null.
     Canvas* canvas() const;
+
+protected:
+    void OnParentChanged() override { AfterRectChange(); }
 
 private:
     friend class Canvas;

@@ -16,6 +16,8 @@ void VibrationsTesterComponent::Awake() {
     Eng::Dropdown* list = dropdown.Get();
     if (!list) return;
     list->ClearOptions();
+    // Nothing to choose from: shown switched off rather than as an empty list.
+    list->SetInteractable(haptics_ != nullptr);
     if (!haptics_) return;
     const auto names = haptics_->PresetNames();
     list->AddOptions(names);
