@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace Vorn::Wallet {
 
@@ -33,17 +34,46 @@ public:
     // Amount".
     int CompareTo(const std::any& other) const;
 
+    // With plain numbers of any arithmetic type: exact matches, so that mixing an Amount with
+    // a number never weighs the number against the conversion of the Amount to a double.
+    template <class N>
+    static constexpr bool kNumber = std::is_arithmetic_v<N>;
+
     friend constexpr bool operator==(const Amount& a, const Amount& b) { return a.value_ == b.value_; }
-    friend constexpr bool operator==(const Amount& a, double b) { return a.value_ == b; }
+    template <class N>
+        requires kNumber<N>
+    friend constexpr bool operator==(const Amount& a, N b) {
+        return a.value_ == static_cast<double>(b);
+    }
     friend std::strong_ordering operator<=>(const Amount& a, const Amount& b) { return Order(a.value_, b.value_); }
-    friend std::strong_ordering operator<=>(const Amount& a, double b) { return Order(a.value_, b); }
+    template <class N>
+        requires kNumber<N>
+    friend std::strong_ordering operator<=>(const Amount& a, N b) {
+        return Order(a.value_, static_cast<double>(b));
+    }
 
     friend constexpr Amount operator+(const Amount& a, const Amount& b) { return Amount(a.value_ + b.value_); }
-    friend constexpr Amount operator+(const Amount& a, double b) { return Amount(a.value_ + b); }
-    friend constexpr Amount operator+(double a, const Amount& b) { return Amount(a + b.value_); }
+    template <class N>
+        requires kNumber<N>
+    friend constexpr Amount operator+(const Amount& a, N b) {
+        return Amount(a.value_ + static_cast<double>(b));
+    }
+    template <class N>
+        requires kNumber<N>
+    friend constexpr Amount operator+(N a, const Amount& b) {
+        return Amount(static_cast<double>(a) + b.value_);
+    }
     friend constexpr Amount operator-(const Amount& a, const Amount& b) { return Amount(a.value_ - b.value_); }
-    friend constexpr Amount operator-(const Amount& a, double b) { return Amount(a.value_ - b); }
-    friend constexpr Amount operator-(double a, const Amount& b) { return Amount(a - b.value_); }
+    template <class N>
+        requires kNumber<N>
+    friend constexpr Amount operator-(const Amount& a, N b) {
+        return Amount(a.value_ - static_cast<double>(b));
+    }
+    template <class N>
+        requires kNumber<N>
+    friend constexpr Amount operator-(N a, const Amount& b) {
+        return Amount(static_cast<double>(a) - b.value_);
+    }
     constexpr Amount operator-() const { return Amount(-value_); }
 
 private:
