@@ -2,17 +2,36 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/AppOptions.h"
 #include "app/GameDisplay.h"
 #include "app/ScriptedTaps.h"
-#include "content/Content.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
+
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto whole = [](const std::string& part) -> std::optional<int> {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(part);
+        if (value < 16 || value > 8192) return std::nullopt;
+        return value;
+    };
+    const auto width = whole(text.substr(0, x));
+    const auto height = whole(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
 
 int RunGame(const GameOptions& options) {
     try {
@@ -22,6 +41,10 @@ int RunGame(const GameOptions& options) {
         // Headless runs with a frame count are simulations: the virtual clock makes them
         // repeatable and as fast as the machine allows.
         engineOptions.virtualClock = options.headless && frames.has_value();
+        if (options.screen) {
+            engineOptions.screenWidth = options.screen->first;
+            engineOptions.screenHeight = options.screen->second;
+        }
         Eng::Engine engine(engineOptions);
         std::unique_ptr<GameDisplay> display;
         try {
@@ -32,7 +55,7 @@ int RunGame(const GameOptions& options) {
         }
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
-        Mobrush::Content::RegisterContent();
+        Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
         std::vector<ScriptedTap> taps;
         for (const std::string& text : options.taps)

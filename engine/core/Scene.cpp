@@ -28,7 +28,6 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root, std::size_t index, bool 
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
     GameObject& ref = *roots_[index];
     ref.transform().MarkDirty();
-    ref.transform().OnParentChanged();
     if (refresh) ref.RefreshActive();
 }
 

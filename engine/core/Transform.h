@@ -68,7 +68,7 @@ public:
 protected:
     // Called after any change of this transform or of a parent (the world pose moved).
     virtual void OnTransformChanged() {}
-    // Called after the object was given a new parent (or became a root), its pose settled.
+    // Called when the object was put under another parent (a rectangle is laid out anew).
     virtual void OnParentChanged() {}
 
 private:

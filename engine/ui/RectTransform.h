@@ -26,11 +26,6 @@ class Canvas;
 //
 // A RectTransform under a parent that is not one lays out against an empty rectangle at the
 // parent's origin. The root of a screen-space canvas is driven by its Canvas.
-//
-// Moved under a new parent, a rect takes its local position as it stands (its anchored
-// position is measured anew), while its rectangle follows the new parent's; its children then
-// follow that rectangle like any other change of it. So a template built detached (against an
-// empty rectangle) and instantiated under a canvas lays its children out in the canvas.
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -77,7 +72,10 @@ public:
     Canvas* canvas() const;
 
 protected:
-    void OnParentChanged() override { AfterRectChange(); }
+    // Under a new parent the rectangle keeps its local position and is sized against the new
+    // parent's rectangle; its children follow the new size as they follow any change of it
+    // (a template built detached and instantiated under a canvas lays out against the canvas).
+    void OnParentChanged() override { FollowParentRect(); }
 
 private:
     friend class Canvas;

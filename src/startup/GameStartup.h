@@ -15,7 +15,7 @@ inline constexpr const char* kFirstScene = "Splash";
 // module roster when the first scene needs injection; every instantiated tree and loaded scene
 // is injected from it; `firstScene` is asked to open alone (it opens in the next frame; another
 // scene than the first one is what a developer opening a scene directly does). The scenes
-// themselves must have been registered (the content's RegisterContent). The input devices and
+// themselves must have been registered (the content's RegisterScenes). The input devices and
 // the UI's pointer routing are attached to the engine's frame loop here.
 void StartGame(Eng::Engine& engine, const char* firstScene = kFirstScene);
 

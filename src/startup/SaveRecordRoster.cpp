@@ -1,6 +1,7 @@
 // The program's save record classes, in discovery order.
 #include "src/startup/SaveRecordRoster.h"
 
+#include "src/levels/LevelSave.h"
 #include "src/wallet/WalletSave.h"
 
 namespace Vorn::Core {
@@ -9,7 +10,7 @@ void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // In package order. To add a record: include its header above, replace its comment line
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
     // src/startup/CMakeLists.txt.
-    // LevelSave, saved as "LevelSave", package "Game.LevelBased"
+    table.Declare<Halvren::LevelBased::LevelSave>({"LevelSave"});
     table.Declare<Vorn::Wallet::WalletSave>({"Wallet"});
     // AdDisableSaveData, saved as "Ads", package "Vorn.Advertising"
 }

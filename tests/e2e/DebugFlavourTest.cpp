@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/Content.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/di/ProjectContext.h"
@@ -25,7 +25,7 @@ namespace {
 class DebugFlavourTest : public ::testing::Test {
 protected:
     void BootToGame() {
-        Content::RegisterContent();
+        Content::RegisterScenes();
         Vorn::Core::StartGame(harness.engine(), Vorn::Core::kFirstScene);
         ASSERT_TRUE(harness.RunUntil([] { return Eng::ProjectContext::IsBuilt(); }, 5));
         Eng::ProjectContext::Get().Resolve<Eng::SignalBus>()->Subscribe<Halvren::Flow::GameSceneLoaded>([this] {

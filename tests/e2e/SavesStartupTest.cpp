@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "content/Content.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Files.h"
 #include "engine/di/ProjectContext.h"
 #include "src/core/scenes/GameSceneLoaded.h"
@@ -22,7 +22,7 @@ namespace {
 class SavesStartupTest : public ::testing::Test {
 protected:
     void BootToGame() {
-        Content::RegisterContent();
+        Content::RegisterScenes();
         Vorn::Core::StartGame(harness.engine(), Vorn::Core::kFirstScene);
         ASSERT_TRUE(harness.RunUntil([&] { return harness.capture().Contains("Active modules ordered by priority"); }, 600));
         ASSERT_TRUE(harness.RunUntil([&] { return harness.engine().scenes().activeScene() &&

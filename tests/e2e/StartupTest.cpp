@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/di/ProjectContext.h"
@@ -25,7 +25,7 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     void Boot(const char* firstScene = Vorn::Core::kFirstScene) {
-        Content::RegisterContent();
+        Content::RegisterScenes();
         auto& scenes = harness.engine().scenes();
         scenes.AddLoadedListener([this](Eng::Scene& s) {
             Eng::Log::Info("[e2e] loaded " + s.name());
