@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    app.add_flag("--headless", game.headless, "Run without a window");
+    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
             "N"));
     app.add_option("--screenshot", game.screenshot,
                    "Write the frame drawn after --frames N frames (default 1) into this PNG file");
+    app.add_option("--audio-out", game.audioOut,
+                   "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
+        ->needs(headless);
     app.add_option("--tap", game.taps,
                    "Tap the screen at pixel X,Y (from the top left, as the screenshot shows it) in frame "
                    "FRAME; repeatable")

@@ -1,56 +1,67 @@
-// The vibration tester: the preset list, "None" first chosen, and playing the chosen preset.
+// The vibration tester: the library's presets, "None" first chosen, and playing the chosen one
+// through the game's sounds.
 #include "src/debug/VibrationsTesterComponent.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "tests/support/EngineHarness.h"
+#include "tests/src/sounds/SoundsFixture.h"
 
 namespace Halvren::Shared::Debug {
 namespace {
 
-class RecordingHaptics : public IDebugHaptics {
-public:
-    std::vector<std::string> PresetNames() const override { return {"Selection", "Success", "None", "HeavyImpact"}; }
-    void PlayPreset(const std::string& name) override { played.push_back(name); }
-    std::vector<std::string> played;
-};
+using Vorn::Sound::HapticType;
 
-class VibrationsTesterTest : public ::testing::Test {
+class VibrationsTesterTest : public Vorn::Sound::Testing::SoundsFixture {
 protected:
     VibrationsTesterComponent& Make() {
         Eng::GameObject& go = Eng::GameObject::Create("Vibrations");
         go.SetActive(false);
         dropdown = &go.AddComponent<Eng::Dropdown>();
         auto& tester = go.AddComponent<VibrationsTesterComponent>();
-        container.InjectGameObject(go);
+        container->InjectGameObject(go);
         go.SetActive(true);
         return tester;
     }
-    Eng::Testing::EngineHarness harness;
-    Eng::Container container;
     Eng::Dropdown* dropdown = nullptr;
 };
 
 TEST_F(VibrationsTesterTest, ListsThePresetsSelectsNoneAndPlaysTheChosenOne) {
-    auto haptics = std::make_shared<RecordingHaptics>();
-    container.Bind<IDebugHaptics>().FromInstance<RecordingHaptics>(haptics);
     auto& tester = Make();
-    ASSERT_EQ(dropdown->options().size(), 4u);
-    EXPECT_EQ(tester.selectedPreset(), "None");
+    ASSERT_EQ(dropdown->options().size(), 10u);
+    EXPECT_EQ(dropdown->options()[0].text, "Selection");
+    EXPECT_EQ(dropdown->options()[6].text, "HeavyImpact");
+    EXPECT_EQ(tester.selectedPreset(), HapticType::None);
 
-    dropdown->SetValue(3);
+    haptics().Clear();
+    dropdown->SetValue(6);
     tester.InvokeSelectedHaptic();
-    EXPECT_EQ(haptics->played, std::vector<std::string>{"HeavyImpact"});
+    const auto calls = haptics().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].preset, HapticType::HeavyImpact);
     EXPECT_TRUE(harness.capture().Contains("<color=green>Debug:</color> Invoking HapticType: HeavyImpact"));
+
+    // The player's vibration switch holds for the tester too.
+    vibrations().SetEnabled(false);
+    tester.InvokeSelectedHaptic();
+    EXPECT_EQ(haptics().callCount(), 1u);
 }
 
-TEST_F(VibrationsTesterTest, WithoutTheSoundModulesHapticsItOffersNothing) {
-    auto& tester = Make();
-    EXPECT_TRUE(dropdown->options().empty());
-    EXPECT_FALSE(dropdown->interactable());
+class VibrationsTesterWithoutGameSounds : public Vorn::Sound::Testing::SoundsFixture {
+protected:
+    void SetUp() override { Boot(false); }
+};
+
+TEST_F(VibrationsTesterWithoutGameSounds, OnlyWarnsWhenAskedToPlay) {
+    Eng::GameObject& go = Eng::GameObject::Create("Vibrations");
+    go.SetActive(false);
+    go.AddComponent<Eng::Dropdown>();
+    auto& tester = go.AddComponent<VibrationsTesterComponent>();
+    container->InjectGameObject(go);
+    go.SetActive(true);
     tester.InvokeSelectedHaptic();
-    EXPECT_TRUE(harness.capture().Contains("no preset haptics to play"));
+    EXPECT_TRUE(harness.capture().Contains("no haptic played: the game's sounds are not installed"));
+    EXPECT_EQ(haptics().callCount(), 0u);
 }
 
 }  // namespace
