@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawOrder.h"
@@ -71,6 +72,7 @@ Font* FrameBuilder::FontFor(const std::string& name) {
 void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     frame.width = width;
     frame.height = height;
+    frame.worldScale = QualitySettings::resolutionScale();
 
     frame.cameras.clear();
     const std::vector<Camera*> cameras = Camera::allCameras();
@@ -132,9 +134,23 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
 
 void FrameBuilder::CollectParticles(RenderFrame& frame) {
     frame.particles.clear();
+    const int budget = QualitySettings::particleBudget();
+    std::size_t alive = 0;
+    for (const ParticleSystem* ps : ParticleSystem::live()) alive += ps->particles().size();
+    // Over budget, an even share of every system's particles is drawn: each particle adds
+    // budget / alive to a running sum and is drawn when the sum passes the next whole number.
+    const bool thin = budget >= 0 && alive > static_cast<std::size_t>(budget);
+    const double share = thin ? static_cast<double>(budget) / static_cast<double>(alive) : 1.0;
+    double sum = 0.0;
+    std::size_t taken = 0;
     for (const ParticleSystem* ps : ParticleSystem::live()) {
         const auto& s = ps->settings();
         for (const Particle& p : ps->particles()) {
+            if (thin) {
+                sum += share;
+                if (sum < static_cast<double>(taken) + 1.0 - 1e-9) continue;
+                ++taken;
+            }
             const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             Color c = p.color;
             if (s.fadeOut) c.a *= 1.0f - t;
