@@ -1,0 +1,153 @@
+// A small world for the gameplay tests: an engine on the virtual clock stepping physics once a
+// frame, a container with the signal bus and the level signals, one level of the test's
+// choosing, a level state that follows the signals, and settings assets written by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/physics/Physics.h"
+#include "src/levels/ILevelProvider.h"
+#include "src/levels/LevelSignals.h"
+#include "src/levels/LevelState.h"
+#include "tests/support/EngineHarness.h"
+
+namespace Halvren::Mobrush::Testing {
+
+// One frame of 0.02 s: one physics step per frame, so frames and steps can be counted alike.
+inline Eng::Testing::HarnessOptions OneStepPerFrame() {
+    Eng::Testing::HarnessOptions options;
+    options.frameSeconds = 0.02;
+    return options;
+}
+
+// Holds the one level a test plays.
+class FixtureLevelProvider final : public LevelBased::ILevelProvider {
+public:
+    std::int32_t CurrentLevelNumber() const override { return level ? level->LevelNumber() : 0; }
+    std::shared_ptr<const LevelBased::Level> CurrentLevel() const override { return level; }
+    void MoveToNext() override { throw std::logic_error("the fixture plays one level"); }
+    void MoveTo(std::int32_t) override { throw std::logic_error("the fixture plays one level"); }
+    std::shared_ptr<const LevelBased::Level> GetLevelByNumber(std::int32_t) override { return level; }
+
+    std::shared_ptr<const LevelBased::Level> level;
+};
+
+// Follows the level signals as the level module's tracker does.
+class FixtureLevelState final : public LevelBased::ILevelStateProvider {
+public:
+    LevelBased::LevelState CurrentState() const override { return current; }
+    LevelBased::LevelState PreviousState() const override { return previous; }
+    void Set(LevelBased::LevelState state) {
+        previous = current;
+        current = state;
+    }
+
+    LevelBased::LevelState current = LevelBased::LevelState::None;
+    LevelBased::LevelState previous = LevelBased::LevelState::None;
+};
+
+class GameplayWorld {
+public:
+    explicit GameplayWorld(Eng::Testing::HarnessOptions options = OneStepPerFrame())
+        : harness(options),
+          bus(std::make_shared<Eng::SignalBus>()),
+          container(std::make_unique<Eng::Container>()),
+          levels(std::make_shared<FixtureLevelProvider>()),
+          state(std::make_shared<FixtureLevelState>()) {
+        Eng::PhysicsSettings::ResetLayerCollisions();
+        std::filesystem::create_directories(assets.path() / "Settings");
+        Eng::Resources::SetRoot(assets.path());
+        DeclareLevelSignals();
+        container->BindInstance(bus);
+        container->Bind<LevelBased::ILevelProvider>().FromInstance(levels);
+        container->Bind<LevelBased::ILevelStateProvider>().FromInstance(state);
+        harness.engine().SetObjectHook([this](Eng::GameObject& root) { container->InjectGameObject(root); });
+        Eng::Templates::Register(kAreaPath, [](Eng::GameObject&) {});
+    }
+
+    ~GameplayWorld() {
+        harness.Shutdown();
+        container.reset();
+        Eng::PhysicsSettings::ResetLayerCollisions();
+    }
+
+    GameplayWorld(const GameplayWorld&) = delete;
+    GameplayWorld& operator=(const GameplayWorld&) = delete;
+
+    // Makes a level of this record current, with a new pair of crowd owners.
+    const LevelBased::Level& UseLevel(std::int32_t initialUnits, std::int32_t choicePairs = 2, std::int32_t difficulty = 0) {
+        auto config = std::make_shared<LevelBased::LevelConfig>();
+        config->LevelId = "fixture";
+        config->AreaId = "fixture";
+        config->InitialUnits = initialUnits;
+        config->ChoicePairs = choicePairs;
+        config->Difficulty = difficulty;
+        levels->level = std::make_shared<LevelBased::Level>(1, config, *Eng::Templates::Find(kAreaPath),
+                                                            std::make_shared<Player>(), std::make_shared<Bot>());
+        return *levels->level;
+    }
+
+    // A settings asset "Settings/<name>.json" for the holders to load.
+    void WriteSettings(const std::string& name, const std::string& json) {
+        std::ofstream(assets.path() / "Settings" / (name + ".json")) << json;
+    }
+
+    void ReadyLevel() { bus->Fire(LevelBased::LevelReadyToStart{levels->level}); }
+    void StartLevel() { bus->Fire<LevelBased::LevelStarted>(); }
+
+    // The level signals fired so far, by name, in order.
+    std::vector<std::string> fired;
+
+    Eng::Testing::TempDir assets;
+    Eng::Testing::EngineHarness harness;
+    std::shared_ptr<Eng::SignalBus> bus;
+    std::unique_ptr<Eng::Container> container;
+    std::shared_ptr<FixtureLevelProvider> levels;
+    std::shared_ptr<FixtureLevelState> state;
+
+private:
+    static constexpr const char* kAreaPath = "Levels/Generated/fixture";
+
+    template <class S>
+    void Declare(const char* name, std::optional<LevelBased::LevelState> sets = std::nullopt) {
+        bus->DeclareSignal<S>();
+        bus->Subscribe<S>([this, name, sets] {
+            fired.emplace_back(name);
+            if (sets) state->Set(*sets);
+        });
+    }
+
+    void DeclareLevelSignals() {
+        using namespace LevelBased;
+        Declare<SwitchingToHome>("SwitchingToHome");
+        Declare<PrepareLevel>("PrepareLevel", LevelState::Preparing);
+        Declare<LevelReadyToStart>("LevelReadyToStart", LevelState::Prepared);
+        Declare<SkippingHome>("SkippingHome");
+        Declare<SwitchingToGame>("SwitchingToGame");
+        Declare<LevelStarted>("LevelStarted", LevelState::Started);
+        Declare<LevelCompleting>("LevelCompleting", LevelState::Completing);
+        Declare<LevelCompleted>("LevelCompleted", LevelState::Completed);
+        Declare<LevelFinish>("LevelFinish");
+        Declare<ProcessFail>("ProcessFail");
+        Declare<LevelRestarting>("LevelRestarting");
+        Declare<LevelFailing>("LevelFailing", LevelState::Failing);
+        Declare<LevelFailed>("LevelFailed", LevelState::Failed);
+        Declare<LevelEnding>("LevelEnding");
+        Declare<LevelEnded>("LevelEnded");
+    }
+};
+
+}  // namespace Halvren::Mobrush::Testing
