@@ -74,6 +74,9 @@ inline void BuildCrowd(Eng::GameObject& top) {
     root.AddComponent<Eng::Rigidbody>().SetIsKinematic(true);
     Eng::GameObject& group = root.CreateChild("GroupCollider");
     group.SetLayer(CrowdLayers::kCrowd);
+    // As in the game's crowds: at this scale the circle covers about as much ground as the
+    // crowd's units do, so a crowd of tens stays within its lane.
+    group.transform().SetLocalScale(Eng::Vec3(0.35f));
     auto& sphere = group.AddComponent<Eng::SphereCollider>();
     sphere.SetIsTrigger(true);
     Eng::GameObject& label = root.CreateChild("Counter");
