@@ -1,12 +1,14 @@
 // Registering the scene builders under the scene names.
 #include "content/scenes/Scenes.h"
 
+#include "content/gameplay/GameplayContent.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
 
 namespace Mobrush::Content {
 
 void RegisterScenes() {
+    Gameplay::RegisterGameplayTemplates();
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);

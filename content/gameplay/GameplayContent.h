@@ -1,0 +1,88 @@
+// What an editor would have made for the crowd gameplay: the crowd and unit templates, the
+// death effects, the gate parts, the finish, the choice panel and the bot's timer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "src/gameplay/choices/Operation.h"
+
+namespace Eng {
+class GameObject;
+class Transform;
+}  // namespace Eng
+
+namespace Halvren::Mobrush::Assembly {
+class MobrushLevel;
+}
+namespace Halvren::Mobrush::Gates {
+class GateView;
+}
+namespace Halvren::Mobrush::Panel {
+class ChoicesPanelView;
+}
+namespace Halvren::Mobrush::Makers {
+class BotDecisionTimer;
+}
+
+namespace Mobrush::Content::Gameplay {
+
+// Registered template paths (the template settings asset names the crowd and unit ones).
+inline constexpr const char* kPlayerCrowd = "Gameplay/Crowds/Player";
+inline constexpr const char* kBotCrowd = "Gameplay/Crowds/Bot";
+inline constexpr const char* kPlayerUnit = "Gameplay/Units/PlayerUnit";
+inline constexpr const char* kBotUnit = "Gameplay/Units/BotUnit";
+inline constexpr const char* kSplash = "Gameplay/Effects/Splash";
+inline constexpr const char* kStain = "Gameplay/Effects/Stain";
+inline constexpr const char* kGate = "Gameplay/Gates/Gate";
+inline constexpr const char* kBoosterPair = "Gameplay/Gates/BoosterPair";
+inline constexpr const char* kBoosterSlot = "Gameplay/Gates/BoosterSlot";
+inline constexpr const char* kFinish = "Gameplay/Finish";
+inline constexpr const char* kChoicePair = "Gameplay/UI/ChoicePair";
+
+// Registers every template above (process-wide; registering again replaces them) and names
+// the crowds' physics layers with their matrix.
+void RegisterGameplayTemplates();
+
+// One booster slot as an area description gives it: its operation and value until a choice
+// is written, and whether it is a tutorial slot that keeps them whatever is placed.
+struct SlotContent {
+    Halvren::Mobrush::Choices::Operation operation = Halvren::Mobrush::Choices::Operation::Plus;
+    std::int32_t value = 1;
+    bool tutorialDisabled = false;
+};
+
+// The four slots of a gate: the player's lane (x -3.8 to -0.2) and the bot's (0.2 to 3.8),
+// each with its positive slot on the left half and its negative slot on the right half.
+struct GateContent {
+    SlotContent playerPositive{Halvren::Mobrush::Choices::Operation::Plus, 5};
+    SlotContent playerNegative{Halvren::Mobrush::Choices::Operation::Subtract, 5};
+    SlotContent botPositive{Halvren::Mobrush::Choices::Operation::Plus, 5};
+    SlotContent botNegative{Halvren::Mobrush::Choices::Operation::Subtract, 5};
+};
+
+// Builders, for template and area builders (the tree they fill is injected when it is
+// instantiated or its scene loads).
+//
+// A gate across both lanes on `root` (its GateView with two booster pairs, each a thin trigger
+// box across its lane and two slots: a translucent green or red panel, a large white label
+// and a gentle pulse).
+Halvren::Mobrush::Gates::GateView& BuildGate(Eng::GameObject& root, const GateContent& content);
+// A gate placed on a gate placeholder: a child "Gate" of `placeholder` at its origin.
+Halvren::Mobrush::Gates::GateView& AddGate(Eng::GameObject& placeholder, const GateContent& content);
+// The level view of an area: MobrushLevel on `areaRoot` with the two placeholders (x = -2 and
+// +2 at z = 0, unless they exist already as children "PlayerPlaceholder" and
+// "BotPlaceholder") and the gate container "Gates". Gates are added under the returned
+// level's container object, in track order; call UpdateGatesList on it when all are there.
+Halvren::Mobrush::Assembly::MobrushLevel& AddLevelView(Eng::GameObject& areaRoot);
+// The finish across both lanes at `z` of `areaRoot` with the end points `beyond` further on
+// at x = -1 (the player's) and +1 (the bot's).
+void AddFinish(Eng::GameObject& areaRoot, float z, float beyond = 3.0f);
+// The choice panel at the bottom of a window's canvas rectangle (`windowRoot`), hidden below
+// the screen until it starts.
+Halvren::Mobrush::Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& windowRoot);
+// The bot's decision timer with its Timer, set from "Settings/TimerSettingsData" ({"maxTime":
+// seconds, "randomPercent": 0 to 1}); the defaults 1 and 0.5 when the asset is missing.
+Halvren::Mobrush::Makers::BotDecisionTimer& AddBotDecisionTimer(Eng::GameObject& parent);
+
+}  // namespace Mobrush::Content::Gameplay
