@@ -7,33 +7,17 @@
 #include <algorithm>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "src/gameplay/assembly/FinishScene.h"
-#include "src/gameplay/assembly/GateProvider.h"
-#include "src/gameplay/assembly/LevelEndingObserver.h"
-#include "src/gameplay/assembly/LevelViewProvider.h"
-#include "src/gameplay/characters/CharacterFactory.h"
-#include "src/gameplay/characters/CharacterView.h"
-#include "src/gameplay/characters/ColorSettings.h"
-#include "src/gameplay/characters/PlayerUnitFactory.h"
-#include "src/gameplay/characters/Unit.h"
-#include "src/gameplay/characters/UnitCounter.h"
-#include "src/gameplay/characters/UnitCountProvider.h"
-#include "src/gameplay/characters/UnitProvider.h"
 #include "src/gameplay/choices/ChoicePairProvider.h"
 #include "src/gameplay/choices/ChooseGenerator.h"
 #include "src/gameplay/fights/DeathSpot.h"
-#include "src/gameplay/fights/SplashEffect.h"
-#include "src/gameplay/gates/BoosterApplier.h"
 #include "src/gameplay/makers/BotDecisionTimer.h"
 #include "src/gameplay/makers/ChoiceMaker.h"
-#include "src/gameplay/panel/ChoicesPanelView.h"
-#include "engine/core/Preferences.h"
-#include "src/input/InputProvider.h"
-#include "tests/src/gameplay/support/GameplayWorld.h"
+#include "tests/src/gameplay/support/AreaFixture.h"
+#include "tests/src/gameplay/support/PanelFixture.h"
 
 namespace Mobrush::Content::Gameplay {
 namespace {
@@ -41,12 +25,6 @@ namespace {
 using namespace Halvren::Mobrush;
 namespace LevelBased = Halvren::LevelBased;
 using Choices::Operation;
-
-class AreaSource final : public Assembly::ILevelAreaSource {
-public:
-    Eng::GameObject* AreaInstance() const override { return area.Get(); }
-    Eng::Ref<Eng::GameObject> area;
-};
 
 std::size_t Times(const std::vector<std::string>& fired, const std::string& name) {
     return static_cast<std::size_t>(std::count(fired.begin(), fired.end(), name));
@@ -56,34 +34,20 @@ std::size_t Times(const std::vector<std::string>& fired, const std::string& name
 class GameplayContentTest : public ::testing::Test {
 protected:
     GameplayContentTest() {
-        Eng::Resources::SetRoot(world.harness.engine().assetsDir());
-        RegisterGameplayTemplates();
+        Testing::BindCrowds(world);
+        areas = Testing::BindAssembly(world);
+        world.CopyShippedSettings("OperationSettingsData");
         auto& c = *world.container;
-        using namespace Characters;
-        c.BindInterfacesAndSelfTo<TemplateSettings>().AsSingle();
-        c.BindInterfacesAndSelfTo<ColorSettings>().AsSingle();
         c.BindInterfacesAndSelfTo<Choices::OperationSettings>().AsSingle();
-        c.BindInterfacesTo<UnitCountProvider, IUnitCountProvider>().AsSingle();
-        c.Bind<IColorUnitProvider>().To<ColorUnitProvider>().AsSingle();
-        c.Bind<IUnitFactory>().To<PlayerUnitFactory>().AsSingle();
-        c.Bind<IUnitProvider>().To<UnitProvider>().AsSingle();
-        c.Bind<ICharacterFactory>().WithId(CharacterType::Player).To<PlayerFactory>().AsSingle();
-        c.Bind<ICharacterFactory>().WithId(CharacterType::Bot).To<BotFactory>().AsSingle();
         c.Bind<Choices::RandomChoiceFactory>().AsSingle();
         c.BindInterfacesAndSelfTo<Choices::ChoicePairProvider, Choices::IChoicePairProvider>().AsSingle();
         c.Bind<Choices::IChooseGenerator>().To<Choices::ChooseGenerator>().AsSingle();
-        c.Bind<Gates::Gate>().AsTransient();
-        c.BindInterfacesAndSelfTo<Gates::BoosterApplier>().AsSingle();
-        c.Bind<Assembly::ILevelAreaSource>().FromInstance(areas);
-        c.Bind<Assembly::ILevelViewProvider>().To<Assembly::LevelViewProvider>().AsSingle();
-        c.BindInterfacesAndSelfTo<Assembly::GateProvider, Gates::IGateProvider>().AsSingle().NonLazy();
-        c.BindInterfacesTo<Assembly::LevelEndingObserver, Assembly::ILevelEndingObserver>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Player).To<Makers::PlayerChoiceMaker>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Bot).To<Makers::BotChoiceMaker>().AsSingle();
-        c.BindInterfacesTo<Halvren::Input::InputProvider, Halvren::Input::IInputProvider>().AsSingle();
         c.Start();
-        world.bus->Subscribe<LevelBased::LevelCompleting>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
-        world.bus->Subscribe<LevelBased::LevelFailing>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
+        Testing::StopPlayOnEnding(world);
+        // The shipped assets, as the game loads them.
+        Eng::Resources::SetRoot(world.harness.engine().assetsDir());
     }
 
     // An area as a level builder makes one with these builders: gates at the given z, then
@@ -114,7 +78,7 @@ protected:
     int Count(CharacterType type) { return world.container->Resolve<Characters::IUnitCountProvider>()->GetByType(type); }
 
     Testing::GameplayWorld world;
-    std::shared_ptr<AreaSource> areas = std::make_shared<AreaSource>();
+    std::shared_ptr<Testing::FixtureAreaSource> areas;
 };
 
 TEST_F(GameplayContentTest, ShippedSettingsHoldTheRangesColoursTemplatesAndTimerOfTheDesign) {
@@ -205,13 +169,8 @@ TEST_F(GameplayContentTest, TheChoicePanelShowsTheLevelsPairsOnItsTwoSpots) {
     world.UseLevel(10, 2);
     world.StartLevel();
     Eng::Preferences::SetString("local:TutorialWatched", "True");
-    Eng::GameObject& window = Eng::GameObject::Create("GameWindow");
-    window.SetActive(false);
-    window.AddComponent<Eng::RectTransform>();
-    window.AddComponent<Eng::Canvas>();
-    Panel::ChoicesPanelView& panel = AddChoicesPanel(window);
-    world.container->InjectGameObject(window);
-    window.SetActive(true);
+    Panel::ChoicesPanelView& panel = Testing::BuildPanel(world);
+    panel.gameObject().parent()->SetActive(true);
     world.harness.RunFrames(60);
     ASSERT_EQ(panel.ChoicePairViews.size(), 2u);
     const Eng::Vec2 left = Eng::GetRectTransform(panel.ChoicePairViews[0]->gameObject())->anchoredPosition();

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "tests/src/gameplay/support/AreaFixture.h"
-#include "tests/src/gameplay/support/FightFixture.h"
 
 namespace Halvren::Mobrush::Assembly {
 namespace {
@@ -18,13 +17,12 @@ std::size_t Times(const std::vector<std::string>& fired, const std::string& name
 
 class FinishSceneTest : public ::testing::Test {
 protected:
-    void Prepare(int units, float randomness = 0.0f) {
-        Testing::BindFightingCrowds(world, randomness);
+    void Prepare(int units) {
+        Testing::BindCrowds(world);
         areas = Testing::BindAssembly(world);
         world.UseLevel(units);
         world.container->Start();
-        world.bus->Subscribe<LevelBased::LevelCompleting>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
-        world.bus->Subscribe<LevelBased::LevelFailing>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
+        Testing::StopPlayOnEnding(world);
         Testing::AreaLayout layout;
         layout.finishZ = 4.0f;
         level = &Testing::PlaceArea(world, *areas, layout);

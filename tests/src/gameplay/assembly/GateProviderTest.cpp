@@ -59,8 +59,8 @@ TEST_F(GateProviderTest, ThreePositiveChoicesFillThePlayersLaneGateByGate) {
     EXPECT_EQ(Label(2, CharacterType::Player, true), "+7");
     EXPECT_EQ(Label(0, CharacterType::Bot, false), "\xC3\xB7" "2");
     EXPECT_EQ(Slot(0, CharacterType::Bot, false).Value(), 2);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Label(i, CharacterType::Player, false), "template");
-    EXPECT_EQ(Label(1, CharacterType::Bot, false), "template");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Label(i, CharacterType::Player, false), "-5");  // the template's
+    EXPECT_EQ(Label(1, CharacterType::Bot, false), "-5");
 }
 
 TEST_F(GateProviderTest, PassingAGateClosesItForBothSidesButTheOtherLaneStillApplies) {
@@ -74,7 +74,7 @@ TEST_F(GateProviderTest, PassingAGateClosesItForBothSidesButTheOtherLaneStillApp
     auto choice = Make(Operation::Multiply, 2);
     bot->MakeChoice(choice);
     EXPECT_EQ(Label(1, CharacterType::Bot, true), "X2");
-    EXPECT_EQ(Label(0, CharacterType::Bot, true), "template");
+    EXPECT_EQ(Label(0, CharacterType::Bot, true), "+2");
     // The bot's pair at gate 0 still applies its slots when the bot gets there.
     auto counts = world.container->Resolve<Characters::IUnitCountProvider>();
     level->Bot()->characterMovement->ResumeMove();

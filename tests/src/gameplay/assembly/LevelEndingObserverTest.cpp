@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/gameplay/support/AreaFixture.h"
-#include "tests/src/gameplay/support/FightFixture.h"
 
 namespace Halvren::Mobrush::Assembly {
 namespace {
@@ -19,13 +18,11 @@ std::size_t Times(const std::vector<std::string>& fired, const std::string& name
 class LevelEndingTest : public ::testing::Test {
 protected:
     void Prepare(const Testing::AreaLayout& layout, int units = 10) {
-        Testing::BindFightingCrowds(world, 0.0f);
+        Testing::BindCrowds(world);
         areas = Testing::BindAssembly(world);
         world.UseLevel(units);
         world.container->Start();
-        // The level flow stops play from within the ending signals.
-        world.bus->Subscribe<LevelBased::LevelCompleting>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
-        world.bus->Subscribe<LevelBased::LevelFailing>([this] { world.bus->Fire<LevelBased::LevelEnding>(); });
+        Testing::StopPlayOnEnding(world);
         level = &Testing::PlaceArea(world, *areas, layout);
         counts = world.container->Resolve<Characters::IUnitCountProvider>();
         world.harness.RunFrames(1);
@@ -74,7 +71,7 @@ TEST_F(LevelEndingTest, TimesThreeThenMinusFortyAtAGateFailsTheLevelAtOnce) {
 
 TEST_F(LevelEndingTest, AGateThatEmptiesTheBotsCrowdCompletesTheLevel) {
     Testing::AreaLayout layout = Testing::WithGates({3});
-    layout.gates[0].botNegative = {Operation::Divide, 12};  // after the template's +1: 11 / 12
+    layout.gates[0].botNegative = {Operation::Divide, 16};  // after the template's +5: 15 / 16
     Prepare(layout);
     world.StartLevel();
     ASSERT_TRUE(world.harness.RunUntil([&] { return Times(world.fired, "LevelCompleting") > 0; }, 300));

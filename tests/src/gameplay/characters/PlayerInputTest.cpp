@@ -28,16 +28,15 @@ public:
 
 TEST(PlayerInput, DragStepsMoveTheCrowdByTheirDeltaAndTheEndOfADragByNothing) {
     Testing::GameplayWorld world;
-    Testing::BindCrowds(world);
     auto drags = std::make_shared<DragSource>();
     world.container->Bind<Input::IInputProvider>().FromInstance(drags);
+    Testing::BindCrowds(world);
     world.UseLevel(3);
     world.container->Start();
     world.ReadyLevel();
     auto view = Testing::SpawnCrowd(world, world.levels->level->Player(), {-2, 0, 0}, 3);
-    auto& input = view->gameObject().AddComponent<PlayerInput>();
-    world.container->Inject(input);
-    input.characterView = view;
+    auto& input = *view->gameObject().GetComponent<PlayerInput>();
+    EXPECT_EQ(input.characterView.Get(), view.Get());
     world.harness.RunFrames(1);
 
     const auto step = Input::DragInfo::UpdateDrag(Input::DragInfo::CreateInitialDrag({100, 100}), {130, 90});

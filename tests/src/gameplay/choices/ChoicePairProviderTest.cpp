@@ -12,9 +12,7 @@ namespace {
 class ChoicePairProviderTest : public ::testing::Test {
 protected:
     ChoicePairProviderTest() {
-        world.WriteSettings("OperationSettingsData", R"({"operationRanges": [
-            {"operation": "Plus", "minimum": 5, "maximum": 21}, {"operation": "Multiply", "minimum": 2, "maximum": 4},
-            {"operation": "Subtract", "minimum": 5, "maximum": 21}, {"operation": "Divide", "minimum": 2, "maximum": 4}]})");
+        world.CopyShippedSettings("OperationSettingsData");
         auto& c = *world.container;
         c.BindInterfacesAndSelfTo<OperationSettings>().AsSingle();
         c.Bind<RandomChoiceFactory>().AsSingle();

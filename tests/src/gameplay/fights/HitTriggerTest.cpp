@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
-#include "tests/src/gameplay/support/FightFixture.h"
+#include "tests/src/gameplay/support/CrowdFixture.h"
 
 namespace Halvren::Mobrush::Fights {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class HitTriggerTest : public ::testing::Test {
 protected:
     HitTriggerTest() {
-        Testing::BindFightingCrowds(world, 0.0f);
+        Testing::BindCrowds(world);
         world.UseLevel(10);
         world.container->Start();
         world.ReadyLevel();

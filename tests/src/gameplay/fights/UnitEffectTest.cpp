@@ -8,7 +8,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "tests/src/gameplay/support/FightFixture.h"
+#include "src/gameplay/fights/DeathSpot.h"
+#include "src/gameplay/fights/SplashEffect.h"
+#include "tests/src/gameplay/support/CrowdFixture.h"
 
 namespace Halvren::Mobrush::Fights {
 namespace {
@@ -16,12 +18,13 @@ namespace {
 class UnitEffectTest : public ::testing::Test {
 protected:
     void Prepare(float randomness) {
-        Testing::BindFightingCrowds(world, randomness);
+        Testing::BindCrowds(world);
         world.UseLevel(10);
         world.container->Start();
         world.ReadyLevel();
         counts = world.container->Resolve<Characters::IUnitCountProvider>();
         crowd = Testing::SpawnCrowd(world, world.levels->level->Player(), {-2, 0, 0}, 10);
+        Testing::SetEffectChance(*crowd, randomness);
         world.harness.RunFrames(1);
     }
     template <class T>

@@ -55,7 +55,7 @@ TEST_F(BoosterPairTest, PassingPlusFiveAndDivideByTwoTakesACrowdOfTenToFifteenTh
     EXPECT_FALSE(gate.playerBoosterPair->triggerSource->gameObject().activeSelf());
     // The bot's lane still applies its own (template) slots when the bot passes.
     world.harness.RunFrames(50);
-    EXPECT_EQ(botCounts, (std::vector<int>{11, 10}));
+    EXPECT_EQ(botCounts, (std::vector<int>{15, 10}));
     EXPECT_EQ(playerCounts.size(), 2u);
 }
 
@@ -98,7 +98,7 @@ TEST_F(BoosterPairTest, AChoiceWrittenIntoASlotShowsItsLookAndLabelAndStopsThePu
     BoosterUI& ui = *slot.boosterUI;
     EXPECT_TRUE(ui.negative->activeSelf());  // the template's look when it started
     EXPECT_FALSE(ui.positive->activeSelf());
-    EXPECT_EQ(ui.value->text(), "template");
+    EXPECT_EQ(ui.value->text(), "-3");
     EXPECT_TRUE(ui.scaleAnimation->IsPulsing());
 
     slot.UpdateBoosterView(Operation::Divide, 3);
@@ -121,7 +121,7 @@ TEST_F(BoosterPairTest, ATutorialSlotKeepsItsTemplateContent) {
     slot.UpdateBoosterView(Operation::Multiply, 3);
     EXPECT_EQ(slot.Operation(), Operation::Plus);
     EXPECT_EQ(slot.Value(), 7);
-    EXPECT_EQ(slot.boosterUI->value->text(), "template");
+    EXPECT_EQ(slot.boosterUI->value->text(), "+7");
     EXPECT_TRUE(slot.boosterUI->scaleAnimation->IsPulsing());
 }
 

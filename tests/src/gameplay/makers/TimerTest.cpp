@@ -17,6 +17,13 @@ protected:
         timer = &Eng::GameObject::Create("timer").AddComponent<Timer>();
         timer->OnTimeReached().Add([this] { reached.push_back(Eng::Time::frameCount()); });
     }
+    // A period of exactly `seconds`, started.
+    void StartFixed(float seconds) {
+        timer->maxTime = seconds;
+        timer->randomPercent = 0.0f;
+        timer->StartTimer();
+    }
+
     Testing::GameplayWorld world;
     Timer* timer = nullptr;
     std::vector<std::int64_t> reached;
@@ -39,9 +46,7 @@ TEST_F(TimerTest, EachStartDrawsThePeriodWithinItsShareOfTheLastOne) {
 }
 
 TEST_F(TimerTest, ListenersRunEveryPeriodUntilTheTimerStops) {
-    timer->maxTime = 0.1f;
-    timer->randomPercent = 0.0f;
-    timer->StartTimer();
+    StartFixed(0.1f);
     world.harness.RunFrames(16);  // 0.32 s of 0.02 s frames
     ASSERT_EQ(reached.size(), 3u);
     EXPECT_EQ(reached[1] - reached[0], reached[2] - reached[1]);
@@ -53,9 +58,7 @@ TEST_F(TimerTest, ListenersRunEveryPeriodUntilTheTimerStops) {
 }
 
 TEST_F(TimerTest, AStartWhileCountingReplacesTheCount) {
-    timer->maxTime = 0.1f;
-    timer->randomPercent = 0.0f;
-    timer->StartTimer();
+    StartFixed(0.1f);
     world.harness.RunFrames(3);
     timer->StartTimer();
     timer->StartTimer();
@@ -64,19 +67,15 @@ TEST_F(TimerTest, AStartWhileCountingReplacesTheCount) {
 }
 
 TEST_F(TimerTest, APeriodShorterThanAFrameReachesItOnceAFrame) {
-    timer->maxTime = 0.0f;
-    timer->randomPercent = 0.0f;
-    timer->StartTimer();
+    StartFixed(0.0f);
     world.harness.RunFrames(5);
     ASSERT_EQ(reached.size(), 6u);
     for (std::size_t i = 1; i < reached.size(); ++i) EXPECT_EQ(reached[i] - reached[i - 1], 1);
 }
 
 TEST_F(TimerTest, AListenerMayStopTheTimer) {
-    timer->maxTime = 0.05f;
-    timer->randomPercent = 0.0f;
     timer->OnTimeReached().Add([this] { timer->StopTimer(); });
-    timer->StartTimer();
+    StartFixed(0.05f);
     world.harness.RunFrames(20);
     EXPECT_EQ(reached.size(), 1u);
     EXPECT_FALSE(timer->IsRunning());

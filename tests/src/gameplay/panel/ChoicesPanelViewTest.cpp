@@ -32,9 +32,7 @@ void ExpectAt(const ChoicePairView& card, Eng::Vec2 spot) {
 class ChoicesPanelViewTest : public ::testing::Test {
 protected:
     ChoicesPanelViewTest() {
-        world.WriteSettings("OperationSettingsData", R"({"operationRanges": [
-            {"operation": "Plus", "minimum": 5, "maximum": 21}, {"operation": "Multiply", "minimum": 2, "maximum": 4},
-            {"operation": "Subtract", "minimum": 5, "maximum": 21}, {"operation": "Divide", "minimum": 2, "maximum": 4}]})");
+        world.CopyShippedSettings("OperationSettingsData");
         auto& c = *world.container;
         c.BindInterfacesAndSelfTo<Choices::OperationSettings>().AsSingle();
         c.Bind<Choices::RandomChoiceFactory>().AsSingle();
@@ -48,7 +46,7 @@ protected:
     ChoicesPanelView& Open(bool tutorialWatched) {
         Eng::Preferences::SetString("local:TutorialWatched", tutorialWatched ? "True" : "False");
         ChoicesPanelView& panel = Testing::BuildPanel(world);
-        panel.gameObject().SetActive(true);
+        panel.gameObject().parent()->SetActive(true);
         world.harness.RunFrames(2);
         return panel;
     }

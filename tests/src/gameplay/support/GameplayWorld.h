@@ -104,6 +104,12 @@ public:
     void WriteSettings(const std::string& name, const std::string& json) {
         std::ofstream(assets.path() / "Settings" / (name + ".json")) << json;
     }
+    // The game's own settings asset of that name, as shipped.
+    void CopyShippedSettings(const std::string& name) {
+        const auto file = "Settings/" + name + ".json";
+        std::filesystem::copy_file(harness.engine().assetsDir() / file, assets.path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
     void ReadyLevel() { bus->Fire(LevelBased::LevelReadyToStart{levels->level}); }
     void StartLevel() { bus->Fire<LevelBased::LevelStarted>(); }
