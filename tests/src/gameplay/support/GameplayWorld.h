@@ -3,8 +3,6 @@
 // choosing, a level state that follows the signals, and settings assets written by the test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
