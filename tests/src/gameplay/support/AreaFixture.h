@@ -69,7 +69,8 @@ inline std::shared_ptr<FixtureAreaSource> BindAssembly(GameplayWorld& world) {
 
 // The level flow's part in an ending: play stops from within the signal that ends the level.
 inline void StopPlayOnEnding(GameplayWorld& world) {
-    auto stop = [bus = world.bus] { bus->Fire<LevelBased::LevelEnding>(); };
+    // By pointer: a handler holding the bus that holds it would keep both alive for ever.
+    auto stop = [bus = world.bus.get()] { bus->Fire<LevelBased::LevelEnding>(); };
     world.bus->Subscribe<LevelBased::LevelCompleting>(stop);
     world.bus->Subscribe<LevelBased::LevelFailing>(stop);
 }
