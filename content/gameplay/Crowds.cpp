@@ -121,8 +121,8 @@ void BuildUnit(Eng::GameObject& root) {
     trigger.trigger = sensor;
     auto& effect = root.AddComponent<Fights::UnitEffect>();
     effect.unit = unit;
-    effect.deathSplash = Eng::Templates::Find(kSplash);
-    effect.deathSpot = Eng::Templates::Find(kStain);
+    effect.deathSplash = kSplash;
+    effect.deathSpot = kStain;
     effect.randomness = 1.0f;
 }
 

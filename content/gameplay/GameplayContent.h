@@ -13,6 +13,7 @@ class Transform;
 }  // namespace Eng
 
 namespace Halvren::Mobrush::Assembly {
+class FinishScene;
 class MobrushLevel;
 }
 namespace Halvren::Mobrush::Gates {
@@ -62,22 +63,27 @@ struct GateContent {
 };
 
 // Builders, for template and area builders (the tree they fill is injected when it is
-// instantiated or its scene loads).
+// instantiated or its scene loads). They hang the gameplay on the named places of a level
+// area (LevelBased::AreaLayout) where those exist and make the missing ones, so the same
+// builders fit an area built from its description and make a gate or finish of their own.
 //
-// A gate across both lanes on `root` (its GateView with two booster pairs, each a thin trigger
-// box across its lane and two slots: a translucent green or red panel, a large white label
-// and a gentle pulse).
-Halvren::Mobrush::Gates::GateView& BuildGate(Eng::GameObject& root, const GateContent& content);
-// A gate placed on a gate placeholder: a child "Gate" of `placeholder` at its origin.
-Halvren::Mobrush::Gates::GateView& AddGate(Eng::GameObject& placeholder, const GateContent& content);
-// The level view of an area: MobrushLevel on `areaRoot` with the two placeholders (x = -2 and
-// +2 at z = 0, unless they exist already as children "PlayerPlaceholder" and
-// "BotPlaceholder") and the gate container "Gates". Gates are added under the returned
-// level's container object, in track order; call UpdateGatesList on it when all are there.
+// A gate on the gate place `gate` ("Gate <i>" of an area, or an empty object): its GateView
+// with two booster pairs on "PlayerBoosterPair" (x = -2) and "BotBoosterPair" (x = +2), each
+// a thin trigger box across its 3.6 wide lane and the slots "PositiveSlot" (left half) and
+// "NegativeSlot" (right half), each with its "Panel" (translucent green or red), an
+// "OtherPanel" of the other colour (off), its "Label" (large white text of the template
+// content) and a gentle pulse.
+Halvren::Mobrush::Gates::GateView& FitGate(Eng::GameObject& gate, const GateContent& content);
+// The level view of an area: MobrushLevel on `areaRoot` with the placeholders
+// "PlayerPlaceholder" and "BotPlaceholder" (made at x = -2 and +2 when missing) and the gate
+// container on "Gates". Call UpdateGatesList on the container once the gates are fitted.
 Halvren::Mobrush::Assembly::MobrushLevel& AddLevelView(Eng::GameObject& areaRoot);
-// The finish across both lanes at `z` of `areaRoot` with the end points `beyond` further on
-// at x = -1 (the player's) and +1 (the bot's).
-void AddFinish(Eng::GameObject& areaRoot, float z, float beyond = 3.0f);
+// The finish on the finish place ("Finish" of an area): its trigger across both lanes and
+// the end points "PlayerEndPoint" and "BotEndPoint" (made at x = -1 and +1, 3 further on,
+// when missing).
+Halvren::Mobrush::Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace);
+// The same on a "Finish" place at `z` of `areaRoot` (made when missing).
+Halvren::Mobrush::Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z);
 // The choice panel at the bottom of a window's canvas rectangle (`windowRoot`), hidden below
 // the screen until it starts.
 Halvren::Mobrush::Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& windowRoot);

@@ -88,7 +88,7 @@ Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& windowRoot) {
     auto& panel = object.AddComponent<Panel::ChoicesPanelView>();
     panel.choicePanelAnimator = motion;
     panel.horizontalLayoutGroup = layout;
-    panel.choicePairTemplate = Eng::Templates::Find(kChoicePair);
+    panel.choicePairTemplate = kChoicePair;
     panel.spawnPoint = spawn.transform();
     return panel;
 }

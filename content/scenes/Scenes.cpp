@@ -2,12 +2,18 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/gameplay/GameplayContent.h"
+#include "content/levels/AreaTemplates.h"
+#include "content/ui/LevelWindows.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
 
 namespace Mobrush::Content {
 
 void RegisterScenes() {
+    // The templates the scenes place first: the level areas and the windows; and the
+    // gameplay's crowds, gates, effects and panel cards.
+    RegisterAreas();
+    RegisterLevelWindows();
     Gameplay::RegisterGameplayTemplates();
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);

@@ -6,8 +6,9 @@
 namespace Halvren::Mobrush::Assembly {
 
 void LevelViewProvider::FindLevelView() {
-    Eng::GameObject* area = areas_->AreaInstance();
-    level_ = area ? Eng::Ref<MobrushLevel>(area->GetComponentInChildren<MobrushLevel>(true)) : Eng::Ref<MobrushLevel>();
+    LevelBased::AreaTemplate* area = levelParent_->AreaInstance();
+    level_ = area ? Eng::Ref<MobrushLevel>(area->gameObject().GetComponentInChildren<MobrushLevel>(true))
+                  : Eng::Ref<MobrushLevel>();
 }
 
 }  // namespace Halvren::Mobrush::Assembly

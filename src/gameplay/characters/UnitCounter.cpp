@@ -9,7 +9,7 @@ namespace Halvren::Mobrush::Characters {
 
 void UnitCounter::Inject(Eng::Injector& injector) {
     counts_ = injector.Resolve<IUnitCountProvider>();
-    cameras_ = injector.TryResolve<IMainCameraProvider>();
+    cameras_ = injector.TryResolve<Cameras::GameCamerasController>();
 }
 
 void UnitCounter::Start() {
@@ -41,7 +41,8 @@ void UnitCounter::Show() {
 void UnitCounter::LateUpdate() {
     auto* label = counter.Get();
     if (!label) return;
-    Eng::Camera* camera = cameras_ ? cameras_->MainCamera() : Eng::Camera::main();
+    auto* controller = cameras_.Get();
+    Eng::Camera* camera = controller ? controller->MainCamera() : Eng::Camera::main();
     if (!camera) return;
     // Facing the camera is taking its rotation: the label's plane is then the screen's.
     label->transform().SetRotation(camera->transform().rotation());

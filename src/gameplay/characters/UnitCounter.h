@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "engine/ui/WorldText.h"
-#include "src/gameplay/characters/IMainCameraProvider.h"
+#include "src/gameplay/cameras/GameCamerasController.h"
 #include "src/gameplay/characters/IUnitCountProvider.h"
 
 namespace Halvren::Mobrush::Characters {
@@ -14,7 +14,8 @@ namespace Halvren::Mobrush::Characters {
 class CharacterView;
 
 // On the crowd template. When it starts it shows its crowd's count in decimal and then every
-// change of that crowd; every frame the label turns to face the main camera.
+// change of that crowd; every frame the label turns to face the main camera (the game-cameras
+// controller's, or the engine's main camera where the scene has no controller).
 class UnitCounter : public Eng::Component, public Eng::IInjectable {
 public:
     // Set in the template.
@@ -32,7 +33,7 @@ private:
     void Show();
 
     std::shared_ptr<IUnitCountProvider> counts_;
-    std::shared_ptr<IMainCameraProvider> cameras_;
+    Eng::Ref<Cameras::GameCamerasController> cameras_;
     AmountChangedEvent::Id listener_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Template.h"
 #include "src/gameplay/fights/DeathSpot.h"
 #include "src/gameplay/fights/SplashEffect.h"
 
@@ -44,16 +45,16 @@ void UnitEffect::PlayDeathAnimationWithRandomness() {
 void UnitEffect::ShowEffects() {
     const Eng::Vec3 at = unit->transform().position();
     try {
-        if (deathSplash) {
-            Eng::GameObject& made = Eng::Instantiate(*deathSplash, nullptr, at, Eng::kQuatIdentity);
+        if (const Eng::Template* splashTemplate = Eng::Templates::Find(deathSplash)) {
+            Eng::GameObject& made = Eng::Instantiate(*splashTemplate, nullptr, at, Eng::kQuatIdentity);
             if (auto* splash = made.GetComponent<SplashEffect>()) {
                 splash->PrepareSplash(color_);
                 splash->Play();
             }
         }
-        if (deathSpot) {
+        if (const Eng::Template* spotTemplate = Eng::Templates::Find(deathSpot)) {
             Eng::GameObject& made =
-                Eng::Instantiate(*deathSpot, nullptr, {at.x, kStainHeight, at.z}, Eng::kQuatIdentity);
+                Eng::Instantiate(*spotTemplate, nullptr, {at.x, kStainHeight, at.z}, Eng::kQuatIdentity);
             if (auto* spot = made.GetComponent<DeathSpot>()) {
                 spot->PrepareDeathSpot(color_);
                 spot->DrawSpot();

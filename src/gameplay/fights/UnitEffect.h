@@ -1,9 +1,10 @@
 // A unit's death effects: a splash and a stain, by chance.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Template.h"
 #include "src/gameplay/characters/Unit.h"
 
 namespace Halvren::Mobrush::Fights {
@@ -20,9 +21,11 @@ class UnitEffect : public Eng::Component {
 public:
     // Set in the template.
     Eng::Ref<Characters::Unit> unit;
-    const Eng::Template* deathSplash = nullptr;  // a SplashEffect on its root
-    const Eng::Template* deathSpot = nullptr;    // a DeathSpot on its root
-    float randomness = 0.5f;                     // within 0 to 1
+    // Registered template paths, found when a death shows them (so a template registered
+    // anew meanwhile is the one used).
+    std::string deathSplash;  // a SplashEffect on its root
+    std::string deathSpot;    // a DeathSpot on its root
+    float randomness = 0.5f;  // within 0 to 1
 
     void Start() override;
     void OnDestroy() override;

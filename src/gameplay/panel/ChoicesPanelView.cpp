@@ -41,12 +41,13 @@ void ChoicesPanelView::AddCard(const Choices::ChoicePair& pair) {
 }
 
 ChoicePairView& ChoicesPanelView::Instantiate() {
-    if (!choicePairTemplate) throw std::logic_error("The choice panel has no pair template");
-    Eng::GameObject& made = Eng::InstantiateInjected(*container_, *choicePairTemplate, &transform());
+    const Eng::Template* card = Eng::Templates::Find(choicePairTemplate);
+    if (!card) throw std::logic_error("The pair template '" + choicePairTemplate + "' of the choice panel is not registered");
+    Eng::GameObject& made = Eng::InstantiateInjected(*container_, *card, &transform());
     ChoicePairView* view = made.GetComponent<ChoicePairView>();
     if (!view) {
         Eng::Destroy(made);
-        throw std::runtime_error("The pair template '" + choicePairTemplate->path() + "' has no ChoicePairView");
+        throw std::runtime_error("The pair template '" + choicePairTemplate + "' has no ChoicePairView");
     }
     return *view;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,7 +30,8 @@ public:
     // Set in the template.
     Eng::Ref<ChoicePanelAnimator> choicePanelAnimator;
     Eng::Ref<Eng::HorizontalLayoutGroup> horizontalLayoutGroup;
-    const Eng::Template* choicePairTemplate = nullptr;
+    // The registered path of the pair card template.
+    std::string choicePairTemplate;
     Eng::Ref<Eng::Transform> spawnPoint;
 
     void Inject(Eng::Injector& injector) override;

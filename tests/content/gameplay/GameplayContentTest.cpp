@@ -11,6 +11,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "content/levels/AreaTemplates.h"
+#include "engine/ui/WorldText.h"
 #include "src/gameplay/choices/ChoicePairProvider.h"
 #include "src/gameplay/choices/ChooseGenerator.h"
 #include "src/gameplay/fights/DeathSpot.h"
@@ -50,26 +52,17 @@ protected:
         Eng::Resources::SetRoot(world.harness.engine().assetsDir());
     }
 
-    // An area as a level builder makes one with these builders: gates at the given z, then
-    // the finish.
+    // A track of gates at the given z, then the finish, built with the area builders.
     Assembly::MobrushLevel& PlaceTrack(const std::vector<std::pair<float, GateContent>>& gates, float finishZ) {
-        Eng::Templates::Register("Test/Content/Track", [gates, finishZ](Eng::GameObject& root) {
-            Assembly::MobrushLevel& level = AddLevelView(root);
-            for (std::size_t i = 0; i < gates.size(); ++i) {
-                Eng::GameObject& placeholder = level.GateContainer->gameObject().CreateChild("Gate" + std::to_string(i));
-                placeholder.transform().SetLocalPosition({0.0f, 0.0f, gates[i].first});
-                AddGate(placeholder, gates[i].second);
-            }
-            level.GateContainer->UpdateGatesList();
-            AddFinish(root, finishZ);
-        });
-        areas->area = Eng::Instantiate("Test/Content/Track");
-        world.ReadyLevel();
-        auto views = world.container->Resolve<Assembly::ILevelViewProvider>();
-        views->FindLevelView();
-        views->Level()->Prepare();
+        Testing::AreaLayout layout;
+        for (const auto& [z, content] : gates) {
+            layout.gateZ.push_back(z);
+            layout.gates.push_back(content);
+        }
+        layout.finishZ = finishZ;
+        Assembly::MobrushLevel& level = Testing::PlaceArea(world, *areas, layout);
         world.harness.RunFrames(1);
-        return *views->Level();
+        return level;
     }
     template <class T>
     std::vector<T*> Find() {
@@ -78,7 +71,7 @@ protected:
     int Count(CharacterType type) { return world.container->Resolve<Characters::IUnitCountProvider>()->GetByType(type); }
 
     Testing::GameplayWorld world;
-    std::shared_ptr<Testing::FixtureAreaSource> areas;
+    Eng::Ref<LevelBased::TemplateLevelParent> areas;
 };
 
 TEST_F(GameplayContentTest, ShippedSettingsHoldTheRangesColoursTemplatesAndTimerOfTheDesign) {
@@ -141,6 +134,44 @@ TEST_F(GameplayContentTest, AShortTrackPlaysThroughAGateAndTheFinishToTheFight) 
     // Labels over each crowd show its count.
     const auto* label = level.Player()->gameObject().GetComponent<Characters::UnitCounter>()->counter.Get();
     EXPECT_EQ(label->text(), "7");
+}
+
+// What the gameplay module does to every area it places: the builders fit the named places of
+// an area built from its shipped description, keeping its panels, labels and end points.
+TEST_F(GameplayContentTest, TheBuildersFitTheGatesAndFinishOfAnAreaBuiltFromItsDescription) {
+    Eng::GameObject& root = Eng::GameObject::Create("area_02");
+    root.SetActive(false);
+    const auto text = Eng::Resources::LoadText("Levels/Generated/area_02");
+    ASSERT_TRUE(text);
+    auto description = std::make_shared<const LevelBased::AreaDescription>(
+        LevelBased::AreaDescription::Parse(*text, "Levels/Generated/area_02.json", "area_02"));
+    Mobrush::Content::BuildArea(root, description);
+    const auto& layout = *root.GetComponent<LevelBased::AreaLayout>();
+    auto slot = [](const LevelBased::AreaSlot& s) {
+        return SlotContent{*Eng::EnumFromName<Operation>(s.operation), s.value, s.tutorialDisabled};
+    };
+    Assembly::MobrushLevel& level = AddLevelView(root);
+    const auto places = layout.Gates();
+    ASSERT_EQ(places.size(), description->gates.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& gate = description->gates[i];
+        FitGate(*places[i], {slot(gate.player.positive), slot(gate.player.negative), slot(gate.bot.positive),
+                             slot(gate.bot.negative)});
+    }
+    level.GateContainer->UpdateGatesList();
+    Assembly::FinishScene& finish = FitFinish(*layout.Finish());
+    world.container->InjectGameObject(root);
+    root.SetActive(true);
+
+    EXPECT_EQ(level.playerPlaceholder->gameObject().name(), "PlayerPlaceholder");
+    ASSERT_EQ(level.GateContainer->GateViews.size(), places.size());
+    EXPECT_EQ(&level.GateContainer->GateViews[1]->gameObject(), places[1]);
+    Gates::BoosterView& first = *level.GateContainer->GateViews[0]->botBoosterPair->negativeBooster;
+    EXPECT_EQ(first.Value(), description->gates[0].bot.negative.value);
+    EXPECT_EQ(first.boosterUI->value->gameObject().transform().parent(), &first.transform());
+    EXPECT_EQ(first.gameObject().GetComponentsInChildren<Eng::WorldText>().size(), 1u);  // the area's own label
+    EXPECT_EQ(finish.playerTarget.Get(), &layout.PlayerEndPoint()->transform());
+    EXPECT_EQ(finish.botTarget.Get(), &layout.BotEndPoint()->transform());
 }
 
 TEST_F(GameplayContentTest, GateSlotsShowTheirTemplateContentUntilAChoiceIsWritten) {

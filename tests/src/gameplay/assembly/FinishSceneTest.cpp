@@ -32,7 +32,7 @@ protected:
     int Count(CharacterType type) const { return counts->GetByType(type); }
 
     Testing::GameplayWorld world;
-    std::shared_ptr<Testing::FixtureAreaSource> areas;
+    Eng::Ref<LevelBased::TemplateLevelParent> areas;
     MobrushLevel* level = nullptr;
     std::shared_ptr<Characters::IUnitCountProvider> counts;
 };

@@ -40,7 +40,7 @@ protected:
     std::string Label(int gate, CharacterType lane, bool positive) { return Slot(gate, lane, positive).boosterUI->value->text(); }
 
     Testing::GameplayWorld world;
-    std::shared_ptr<Testing::FixtureAreaSource> areas;
+    Eng::Ref<LevelBased::TemplateLevelParent> areas;
     MobrushLevel* level = nullptr;
     std::shared_ptr<Makers::IChoiceMaker> player, bot;
     std::shared_ptr<GateProvider> gates;

@@ -29,7 +29,7 @@ protected:
     }
 
     Testing::GameplayWorld world;
-    std::shared_ptr<Testing::FixtureAreaSource> areas;
+    Eng::Ref<LevelBased::TemplateLevelParent> areas;
     MobrushLevel* level = nullptr;
     std::shared_ptr<Characters::IUnitCountProvider> counts;
 };

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 
+#include "engine/render/Camera.h"
 #include "tests/src/gameplay/support/CrowdFixture.h"
 
 namespace Halvren::Mobrush::Characters {
@@ -144,6 +145,20 @@ TEST_F(CharacterViewTest, TheLabelShowsItsOwnCrowdsCount) {
     EXPECT_EQ(label->text(), "12");
     counts->Take(bot(), 5);
     EXPECT_EQ(label->text(), "12");
+}
+
+TEST_F(CharacterViewTest, TheLabelTurnsToTheMainCameraEveryFrame) {
+    auto mine = Testing::SpawnCrowd(world, player(), {-2, 0, 0}, 3);
+    Eng::GameObject& cameraObject = Eng::GameObject::Create("Main Camera");
+    cameraObject.transform().SetPosition({-2.0f, 9.0f, -9.0f});
+    cameraObject.transform().LookAt({-2.0f, 0.0f, 6.0f});
+    cameraObject.AddComponent<Eng::Camera>().SetMain(true);
+    world.harness.RunFrames(1);
+    const auto& label = mine->gameObject().GetComponent<UnitCounter>()->counter->transform();
+    EXPECT_LT(glm::length(label.forward() - cameraObject.transform().forward()), 1e-4f);
+    cameraObject.transform().LookAt({0.0f, 0.0f, 0.0f});
+    world.harness.RunFrames(1);
+    EXPECT_LT(glm::length(label.forward() - cameraObject.transform().forward()), 1e-4f);
 }
 
 TEST_F(CharacterViewTest, ADestroyedViewStopsFollowingTheCount) {

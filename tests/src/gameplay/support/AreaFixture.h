@@ -1,7 +1,7 @@
 // A level area for the gameplay tests, made with the game's own area builders: the crowd
 // placeholders at x = -2 and +2, gates across both lanes, and the finish with its end points
-// beyond it near the centre line. The area source hands it to the level view provider as the
-// level parent would.
+// beyond it near the centre line; placed by the level module's level parent as the level
+// flow places it.
 #pragma once
 
 #include <string>
@@ -12,21 +12,18 @@
 #include "engine/core/Template.h"
 #include "src/gameplay/assembly/FinishScene.h"
 #include "src/gameplay/assembly/GateProvider.h"
-#include "src/gameplay/assembly/ILevelAreaSource.h"
 #include "src/gameplay/assembly/LevelEndingObserver.h"
 #include "src/gameplay/assembly/LevelViewProvider.h"
 #include "src/gameplay/assembly/MobrushLevel.h"
 #include "src/gameplay/gates/GateContainer.h"
+#include "src/levels/AreaTemplate.h"
+#include "src/levels/TemplateLevelParent.h"
 #include "tests/src/gameplay/support/CrowdFixture.h"
 #include "tests/src/gameplay/support/GateFixture.h"
 
 namespace Halvren::Mobrush::Testing {
 
-class FixtureAreaSource final : public Assembly::ILevelAreaSource {
-public:
-    Eng::GameObject* AreaInstance() const override { return area.Get(); }
-    Eng::Ref<Eng::GameObject> area;
-};
+inline constexpr const char* kTestArea = "Test/Gameplay/Areas/test_track";
 
 struct AreaLayout {
     std::vector<float> gateZ;
@@ -44,27 +41,32 @@ inline AreaLayout WithGates(std::vector<float> gateZ) {
 
 inline void BuildArea(Eng::GameObject& root, const AreaLayout& layout) {
     namespace Content = ::Mobrush::Content::Gameplay;
+    root.AddComponent<LevelBased::AreaTemplate>().areaId = "test_track";
     Assembly::MobrushLevel& level = Content::AddLevelView(root);
     Eng::GameObject& gates = level.GateContainer->gameObject();
     for (std::size_t i = 0; i < layout.gateZ.size(); ++i) {
-        Eng::GameObject& placeholder = gates.CreateChild("Gate" + std::to_string(i));
-        placeholder.transform().SetLocalPosition({0.0f, 0.0f, layout.gateZ[i]});
-        Content::AddGate(placeholder, i < layout.gates.size() ? layout.gates[i] : GateContent{});
+        Eng::GameObject& place = gates.CreateChild(LevelBased::AreaLayout::GateName(i));
+        place.transform().SetLocalPosition({0.0f, 0.0f, layout.gateZ[i]});
+        Content::FitGate(place, i < layout.gates.size() ? layout.gates[i] : GateContent{});
     }
     level.GateContainer->UpdateGatesList();
     Content::AddFinish(root, layout.finishZ);
 }
 
-// Binds the gates and the level assembly; the container is not started.
-inline std::shared_ptr<FixtureAreaSource> BindAssembly(GameplayWorld& world) {
+// Binds the gates and the level assembly, and puts the level parent in the scene (it makes
+// itself available when injected); the container is not started.
+inline Eng::Ref<LevelBased::TemplateLevelParent> BindAssembly(GameplayWorld& world) {
     BindGates(world);
-    auto areas = std::make_shared<FixtureAreaSource>();
     auto& c = *world.container;
-    c.Bind<Assembly::ILevelAreaSource>().FromInstance(areas);
     c.Bind<Assembly::ILevelViewProvider>().To<Assembly::LevelViewProvider>().AsSingle();
     c.BindInterfacesAndSelfTo<Assembly::GateProvider, Gates::IGateProvider>().AsSingle().NonLazy();
     c.BindInterfacesTo<Assembly::LevelEndingObserver, Assembly::ILevelEndingObserver>().AsSingle();
-    return areas;
+    Eng::GameObject& level = Eng::GameObject::Create("Level");
+    level.SetActive(false);
+    auto& parent = level.AddComponent<LevelBased::TemplateLevelParent>();
+    c.InjectGameObject(level);
+    level.SetActive(true);
+    return parent;
 }
 
 // The level flow's part in an ending: play stops from within the signal that ends the level.
@@ -75,12 +77,16 @@ inline void StopPlayOnEnding(GameplayWorld& world) {
     world.bus->Subscribe<LevelBased::LevelFailing>(stop);
 }
 
-// Places the area as the level parent does, finds its level view and spawns the crowds of the
-// current level, as the flow does when the level is ready.
-inline Assembly::MobrushLevel& PlaceArea(GameplayWorld& world, FixtureAreaSource& areas, const AreaLayout& layout) {
-    Eng::Templates::Register("Test/Gameplay/Area", [layout](Eng::GameObject& root) { BuildArea(root, layout); });
-    Eng::GameObject& area = Eng::Instantiate("Test/Gameplay/Area");
-    areas.area = area;
+// The current level moved onto an area of this layout, placed by the level parent, its level
+// view found and its crowds spawned, as the level flow does when the level is ready.
+inline Assembly::MobrushLevel& PlaceArea(GameplayWorld& world, LevelBased::TemplateLevelParent& parent,
+                                         const AreaLayout& layout) {
+    Eng::Templates::Register(kTestArea, [layout](Eng::GameObject& root) { BuildArea(root, layout); });
+    const auto& current = *world.levels->level;
+    world.levels->level = std::make_shared<LevelBased::Level>(
+        current.LevelNumber(), std::make_shared<LevelBased::LevelConfig>(current.Config()),
+        *Eng::Templates::Find(kTestArea), current.Player(), current.Bot());
+    parent.SetLevel(*world.levels->level);
     world.ReadyLevel();
     auto views = world.container->Resolve<Assembly::ILevelViewProvider>();
     views->FindLevelView();

@@ -1,12 +1,11 @@
 // A small world for the gameplay tests: an engine on the virtual clock stepping physics once a
 // frame, a container with the signal bus and the level signals, one level of the test's
-// choosing, a level state that follows the signals, and settings assets written by the test.
+// choosing, the level module's state tracker, and settings assets written by the test.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelSignals.h"
-#include "src/levels/LevelState.h"
+#include "src/levels/LevelStateTracker.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Halvren::Mobrush::Testing {
@@ -43,32 +42,20 @@ public:
     std::shared_ptr<const LevelBased::Level> level;
 };
 
-// Follows the level signals as the level module's tracker does.
-class FixtureLevelState final : public LevelBased::ILevelStateProvider {
-public:
-    LevelBased::LevelState CurrentState() const override { return current; }
-    LevelBased::LevelState PreviousState() const override { return previous; }
-    void Set(LevelBased::LevelState state) {
-        previous = current;
-        current = state;
-    }
-
-    LevelBased::LevelState current = LevelBased::LevelState::None;
-    LevelBased::LevelState previous = LevelBased::LevelState::None;
-};
-
 class GameplayWorld {
 public:
     explicit GameplayWorld(Eng::Testing::HarnessOptions options = OneStepPerFrame())
         : harness(options),
           bus(std::make_shared<Eng::SignalBus>()),
           container(std::make_unique<Eng::Container>()),
-          levels(std::make_shared<FixtureLevelProvider>()),
-          state(std::make_shared<FixtureLevelState>()) {
+          levels(std::make_shared<FixtureLevelProvider>()) {
         Eng::PhysicsSettings::ResetLayerCollisions();
         std::filesystem::create_directories(assets.path() / "Settings");
+        previousRoot_ = Eng::Resources::root();
         Eng::Resources::SetRoot(assets.path());
         DeclareLevelSignals();
+        state = std::make_shared<LevelBased::LevelStateTracker>(bus);
+        state->Initialize();
         container->BindInstance(bus);
         container->Bind<LevelBased::ILevelProvider>().FromInstance(levels);
         container->Bind<LevelBased::ILevelStateProvider>().FromInstance(state);
@@ -80,20 +67,24 @@ public:
         harness.Shutdown();
         container.reset();
         Eng::PhysicsSettings::ResetLayerCollisions();
+        // The resources are process-wide: later tests find them where they were.
+        Eng::Resources::SetRoot(previousRoot_);
     }
 
     GameplayWorld(const GameplayWorld&) = delete;
     GameplayWorld& operator=(const GameplayWorld&) = delete;
 
-    // Makes a level of this record current, with a new pair of crowd owners.
-    const LevelBased::Level& UseLevel(std::int32_t initialUnits, std::int32_t choicePairs = 2, std::int32_t difficulty = 0) {
+    // Makes a level of this record current, with a new pair of crowd owners, on the area
+    // template of `areaPath` (an empty one unless a test registers its own).
+    const LevelBased::Level& UseLevel(std::int32_t initialUnits, std::int32_t choicePairs = 2, std::int32_t difficulty = 0,
+                                      const std::string& areaPath = kAreaPath) {
         auto config = std::make_shared<LevelBased::LevelConfig>();
         config->LevelId = "fixture";
         config->AreaId = "fixture";
         config->InitialUnits = initialUnits;
         config->ChoicePairs = choicePairs;
         config->Difficulty = difficulty;
-        levels->level = std::make_shared<LevelBased::Level>(1, config, *Eng::Templates::Find(kAreaPath),
+        levels->level = std::make_shared<LevelBased::Level>(1, config, *Eng::Templates::Find(areaPath),
                                                             std::make_shared<Player>(), std::make_shared<Bot>());
         return *levels->level;
     }
@@ -120,35 +111,34 @@ public:
     std::shared_ptr<Eng::SignalBus> bus;
     std::unique_ptr<Eng::Container> container;
     std::shared_ptr<FixtureLevelProvider> levels;
-    std::shared_ptr<FixtureLevelState> state;
+    std::shared_ptr<LevelBased::LevelStateTracker> state;
+
+    static constexpr const char* kAreaPath = "Test/Gameplay/Areas/fixture";
 
 private:
-    static constexpr const char* kAreaPath = "Levels/Generated/fixture";
+    std::filesystem::path previousRoot_;
 
     template <class S>
-    void Declare(const char* name, std::optional<LevelBased::LevelState> sets = std::nullopt) {
+    void Declare(const char* name) {
         bus->DeclareSignal<S>();
-        bus->Subscribe<S>([this, name, sets] {
-            fired.emplace_back(name);
-            if (sets) state->Set(*sets);
-        });
+        bus->Subscribe<S>([this, name] { fired.emplace_back(name); });
     }
 
     void DeclareLevelSignals() {
         using namespace LevelBased;
         Declare<SwitchingToHome>("SwitchingToHome");
-        Declare<PrepareLevel>("PrepareLevel", LevelState::Preparing);
-        Declare<LevelReadyToStart>("LevelReadyToStart", LevelState::Prepared);
+        Declare<PrepareLevel>("PrepareLevel");
+        Declare<LevelReadyToStart>("LevelReadyToStart");
         Declare<SkippingHome>("SkippingHome");
         Declare<SwitchingToGame>("SwitchingToGame");
-        Declare<LevelStarted>("LevelStarted", LevelState::Started);
-        Declare<LevelCompleting>("LevelCompleting", LevelState::Completing);
-        Declare<LevelCompleted>("LevelCompleted", LevelState::Completed);
+        Declare<LevelStarted>("LevelStarted");
+        Declare<LevelCompleting>("LevelCompleting");
+        Declare<LevelCompleted>("LevelCompleted");
         Declare<LevelFinish>("LevelFinish");
         Declare<ProcessFail>("ProcessFail");
         Declare<LevelRestarting>("LevelRestarting");
-        Declare<LevelFailing>("LevelFailing", LevelState::Failing);
-        Declare<LevelFailed>("LevelFailed", LevelState::Failed);
+        Declare<LevelFailing>("LevelFailing");
+        Declare<LevelFailed>("LevelFailed");
         Declare<LevelEnding>("LevelEnding");
         Declare<LevelEnded>("LevelEnded");
     }

@@ -24,7 +24,7 @@ using ::Mobrush::Content::Gameplay::SlotContent;
 // A gate made from a template at z, with its components injected.
 inline Gates::GateView& PlaceGate(float z, const GateContent& content = {}) {
     const std::string path = "Test/Gameplay/Gate";
-    Eng::Templates::Register(path, [content](Eng::GameObject& root) { ::Mobrush::Content::Gameplay::BuildGate(root, content); });
+    Eng::Templates::Register(path, [content](Eng::GameObject& root) { ::Mobrush::Content::Gameplay::FitGate(root, content); });
     Eng::GameObject& gate = Eng::Instantiate(path);
     gate.transform().SetPosition({0.0f, 0.0f, z});
     return *gate.GetComponent<Gates::GateView>();
