@@ -5,9 +5,10 @@
 
 namespace Mobrush::Content::Gameplay {
 
-// Translucent slot panels: green for a positive slot, red for a negative one.
-inline constexpr Eng::Color kPositivePanel{0.22f, 0.80f, 0.36f, 0.55f};
-inline constexpr Eng::Color kNegativePanel{0.92f, 0.26f, 0.26f, 0.55f};
+// Translucent slot panels: green for a positive slot, red for a negative one (the colours the
+// level areas' own panels have).
+inline constexpr Eng::Color kPositivePanel{0.20f, 0.78f, 0.32f, 0.55f};
+inline constexpr Eng::Color kNegativePanel{0.92f, 0.22f, 0.22f, 0.55f};
 // The choice buttons.
 inline constexpr Eng::Color kPositiveButton{0.20f, 0.72f, 0.32f, 1.0f};
 inline constexpr Eng::Color kNegativeButton{0.88f, 0.24f, 0.24f, 1.0f};
