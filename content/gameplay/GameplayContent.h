@@ -84,9 +84,10 @@ Halvren::Mobrush::Assembly::MobrushLevel& AddLevelView(Eng::GameObject& areaRoot
 Halvren::Mobrush::Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace);
 // The same on a "Finish" place at `z` of `areaRoot` (made when missing).
 Halvren::Mobrush::Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z);
-// The choice panel at the bottom of a window's canvas rectangle (`windowRoot`), hidden below
-// the screen until it starts.
-Halvren::Mobrush::Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& windowRoot);
+// The choice panel "Panel" under `place`, a canvas rectangle whose bottom is the screen's
+// (the game window's "ChoicesPanel" band, or the window itself): 1175 x 400 canvas units
+// anchored at the bottom centre, hidden below the screen until it starts.
+Halvren::Mobrush::Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& place);
 // The bot's decision timer with its Timer, set from "Settings/TimerSettingsData" ({"maxTime":
 // seconds, "randomPercent": 0 to 1}); the defaults 1 and 0.5 when the asset is missing.
 Halvren::Mobrush::Makers::BotDecisionTimer& AddBotDecisionTimer(Eng::GameObject& parent);

@@ -68,8 +68,8 @@ void BuildPairCard(Eng::GameObject& root) {
 
 }  // namespace
 
-Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& windowRoot) {
-    Eng::GameObject& object = windowRoot.CreateChild("ChoicesPanel");
+Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& place) {
+    Eng::GameObject& object = place.CreateChild("Panel");
     auto& rect = object.AddComponent<Eng::RectTransform>();
     rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect.SetSizeDelta(kPanelSize);
