@@ -3,6 +3,7 @@
 
 #include "content/gameplay/GameplayContent.h"
 #include "content/levels/AreaTemplates.h"
+#include "content/sounds/SoundContent.h"
 #include "content/ui/LevelWindows.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
@@ -18,6 +19,8 @@ void RegisterScenes() {
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);
+    // Templates the modules instantiate by path.
+    RegisterSoundTemplates();
 }
 
 }  // namespace Mobrush::Content
