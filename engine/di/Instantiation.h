@@ -1,6 +1,7 @@
-// Making a template's tree with its components injected once, by the right container.
+// Instantiating a template with its components injected by a given container.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/di/Container.h"
 
@@ -12,5 +13,8 @@ namespace Eng {
 // `container` (a scene tested on its own with its own container). What an injection throws
 // passes on, and the new tree is destroyed. Main thread.
 GameObject& InstantiateInjected(Container& container, const Template& tpl, Transform* parent = nullptr);
+// The same, placed at a world pose.
+GameObject& InstantiateInjected(Container& container, const Template& tpl, Transform* parent,
+                                const Vec3& position, const Quat& rotation);
 
 }  // namespace Eng

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -116,6 +117,9 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
             if (b.mesh) index->emplace(b.mesh->id(), i);
         }
     }
+    // Bobs follow the game time; a frame built without a running engine shows none moving.
+    Engine* engine = Engine::TryCurrent();
+    const double now = engine ? engine->timeState().time : 0.0;
     for (MeshRenderer* r : MeshRenderer::live()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh) continue;
@@ -126,7 +130,14 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
         auto& batches = translucent ? frame.transparent : frame.opaque;
         auto [it, added] = index.try_emplace(mesh->id(), batches.size());
         if (added) batches.push_back({mesh, {}});
-        batches[it->second].instances.push_back({r->transform().localToWorldMatrix(), ToVec4(c)});
+        const Mat4& world = r->transform().localToWorldMatrix();
+        if (const float lift = r->BobOffset(now); lift != 0.0f) {
+            Mat4 lifted = world;
+            lifted[3][1] += lift;
+            batches[it->second].instances.push_back({lifted, ToVec4(c)});
+        } else {
+            batches[it->second].instances.push_back({world, ToVec4(c)});
+        }
     }
     Compact(frame.opaque, opaqueIndex_);
     Compact(frame.transparent, transparentIndex_);
