@@ -108,6 +108,19 @@ TEST(AreaDescription, AFaultNamesTheFileAndTheMember) {
     }
 }
 
+TEST(AreaDescription, ADeeplyNestedValueIsNamedWithoutBeingWalked) {
+    // Valid JSON, nested deeper than a call stack could walk member by member.
+    const std::size_t depth = 300000;
+    const std::string text = "{\"trackLength\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    try {
+        AreaDescription::Parse(text, kFile, "area_x");
+        FAIL() << "no error";
+    } catch (const AreaDescriptionError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  std::string(kFile) + ": trackLength: must be a number, not " + std::string(37, '[') + "...");
+    }
+}
+
 TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
     try {
         AreaDescription::Parse("{\"trackLength\": ", kFile, "area_x");
