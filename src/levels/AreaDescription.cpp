@@ -160,7 +160,8 @@ AreaDescription AreaDescription::Parse(std::string_view text, const std::string&
     Json json;
     try {
         json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is reported as out of range.
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());
     }
     return FromJson(json, file, std::move(areaId));

@@ -122,11 +122,17 @@ TEST(AreaDescription, ADeeplyNestedValueIsNamedWithoutBeingWalked) {
 }
 
 TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
-    try {
-        AreaDescription::Parse("{\"trackLength\": ", kFile, "area_x");
-        FAIL() << "no error";
-    } catch (const AreaDescriptionError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u) << error.what();
+    // Cut short, and a number no double holds (which the reader reports as out of range).
+    for (const char* text : {"{\"trackLength\": ", "{\"trackLength\": 1e400}"}) {
+        try {
+            AreaDescription::Parse(text, kFile, "area_x");
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const AreaDescriptionError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u)
+                << error.what();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not named with its file: " << error.what();
+        }
     }
 }
 
