@@ -3,6 +3,19 @@
 
 namespace Eng::Shaders {
 
+// Distance fog shared by the world programs: `uFog` is (start, 1 / (end - start), strength);
+// a strength of 0 switches it off. The fog colour is the sky's horizon, so far things fade
+// into the sky behind them.
+#define MOBRUSH_FOG_GLSL                                                             \
+    "uniform highp vec3 uCameraPosition;\n"                                          \
+    "uniform vec3 uFogColor;\n"                                                      \
+    "uniform highp vec3 uFog;\n"                                                     \
+    "float FogAmount(highp vec3 world) {\n"                                          \
+    "    highp float d = length(world - uCameraPosition);\n"                         \
+    "    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0);\n"                        \
+    "    return f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                 \
+    "}\n"
+
 // Instanced lit meshes: per-vertex position, normal, uv; per-instance model matrix and colour.
 inline constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -16,6 +29,7 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out highp vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // Inverse-transpose of a rotation-and-scale matrix without its inverse: dividing by the
@@ -24,16 +38,21 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vColor = aColor;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     // NOTE: bracketed so that each vertex pays two matrix-vector products; left to right the
     // compiler multiplies the two matrices first, for every vertex of every instance.
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
+// Lambert light with a sky-and-ground ambient (tops brighter than undersides), then fog.
+inline constexpr const char* kLitFragment = "#version 300 es\n"
+    "precision mediump float;\n"
+    MOBRUSH_FOG_GLSL
+    R"(in vec3 vNormal;
 in vec4 vColor;
+in highp vec3 vWorld;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -41,7 +60,199 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+    vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse);
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+}
+)";
+
+// Crowd units: per-instance rows of a 3 x 4 model matrix and a colour. The fragment paints two
+// eyes on the mesh's +z side from its own coordinates, so the face costs no triangles.
+inline constexpr const char* kUnitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out highp vec3 vWorld;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    mat3 m = mat3(aRow0.x, aRow1.x, aRow2.x, aRow0.y, aRow1.y, aRow2.y, aRow0.z, aRow1.z, aRow2.z);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+    vColor = aColor;
+    vWorld = world;
+    vLocal = aPosition;
+    vLocalNormal = aNormal;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// `uEyes`: x the eyes' distance from the middle, y their height, z their radius (mesh units).
+inline constexpr const char* kUnitFragment = "#version 300 es\n"
+    "precision mediump float;\n"
+    MOBRUSH_FOG_GLSL
+    R"(in vec3 vNormal;
+in vec4 vColor;
+in highp vec3 vWorld;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEyes;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = uAmbient * (0.85 + 0.3 * n.y);
+    // A soft rim towards the sky keeps units apart from each other in a packed crowd.
+    float rim = pow(1.0 - abs(n.z * 0.5 + n.y * 0.5), 3.0) * 0.12;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + rim;
+    float front = smoothstep(0.15, 0.45, vLocalNormal.z);
+    if (front > 0.0) {
+        vec2 q = vec2(abs(vLocal.x) - uEyes.x, vLocal.y - uEyes.y);
+        float d = length(q);
+        float aa = fwidth(d) + 1e-4;
+        float white = 1.0 - smoothstep(uEyes.z - aa, uEyes.z + aa, d);
+        float pd = length(q - vec2(0.0, -0.12 * uEyes.z));
+        float pupil = 1.0 - smoothstep(0.55 * uEyes.z - aa, 0.55 * uEyes.z + aa, pd);
+        vec3 lit = ambient + uLightColor * (0.4 + 0.6 * diffuse);
+        c = mix(c, vec3(0.98) * lit, white * front);
+        c = mix(c, vec3(0.07, 0.08, 0.13), pupil * front);
+    }
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+}
+)";
+
+// The sky: one triangle over the whole view at the far plane; each pixel's view ray picks its
+// colour from the gradient, so the horizon sits where the world's horizon is.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float t = smoothstep(0.0, 0.6, max(dir.y, 0.0));
+    fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+}
+)";
+
+// Blob shadows: a corner of [-1, 1]^2 per vertex; per instance the centre with the opacity and
+// the half size with the yaw's cosine and sine.
+inline constexpr const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreOpacity;
+layout(location = 2) in vec4 aSizeYaw;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vOpacity;
+out highp vec3 vWorld;
+void main() {
+    vec2 local = aCorner * aSizeYaw.xy;
+    vec2 turned = vec2(local.x * aSizeYaw.z + local.y * aSizeYaw.w, local.y * aSizeYaw.z - local.x * aSizeYaw.w);
+    // Just above the ground and the stripes painted on it.
+    vec3 world = vec3(aCentreOpacity.x + turned.x, aCentreOpacity.y + 0.03, aCentreOpacity.z + turned.y);
+    vCorner = aCorner;
+    vOpacity = aCentreOpacity.w;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = "#version 300 es\n"
+    "precision mediump float;\n"
+    MOBRUSH_FOG_GLSL
+    R"(in vec2 vCorner;
+in float vOpacity;
+in highp vec3 vWorld;
+uniform vec3 uShadowColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = 1.0 - smoothstep(0.25, 1.0, r);
+    a = a * a * vOpacity * (1.0 - FogAmount(vWorld));
+    if (a <= 0.003) discard;
+    fragColor = vec4(uShadowColor, a);
+}
+)";
+
+// Glowing panels: a unit quad (corner in xy, uv) per vertex; per instance the model matrix,
+// the fill, the rim and (rim width across, glow, flash, rim width up).
+inline constexpr const char* kPanelVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aFill;
+layout(location = 6) in vec4 aRim;
+layout(location = 7) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vFill;
+out vec4 vRim;
+out vec4 vParams;
+out highp vec3 vWorld;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aCorner, 0.0, 1.0);
+    vUv = aCorner + 0.5;
+    vFill = aFill;
+    vRim = aRim;
+    vParams = aParams;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kPanelFragment = "#version 300 es\n"
+    "precision mediump float;\n"
+    MOBRUSH_FOG_GLSL
+    R"(in vec2 vUv;
+in vec4 vFill;
+in vec4 vRim;
+in vec4 vParams;
+in highp vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec2 e = min(vUv, 1.0 - vUv) / max(vParams.xw, vec2(1e-4));
+    float edge = min(e.x, e.y);  // in rim widths from the outer edge
+    float aa = fwidth(edge) * 0.75 + 1e-4;
+    float rim = 1.0 - smoothstep(1.0 - aa, 1.0 + aa, edge);
+    // Light gathers along the rim inside the face, and at the bottom of the face.
+    float inner = exp(-max(edge - 1.0, 0.0) * 0.9);
+    float glow = vParams.y;
+    vec3 face = vFill.rgb * (1.0 + 0.35 * glow) + (vRim.rgb - vFill.rgb) * inner * 0.45;
+    face += vec3(0.12) * smoothstep(0.45, 1.0, vUv.y);
+    float faceAlpha = vFill.a * (0.8 + 0.35 * (1.0 - vUv.y)) + 0.18 * glow + 0.25 * inner * vFill.a;
+    vec3 c = mix(face, vRim.rgb, rim);
+    float a = mix(clamp(faceAlpha, 0.0, 1.0), vRim.a, rim);
+    float flash = vParams.z;
+    c = mix(c, vec3(1.0), flash * 0.85);
+    a = mix(a, 1.0, flash * 0.5);
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), a);
 }
 )";
 
@@ -77,25 +288,33 @@ void main() {
 )";
 
 // Textured triangles for UI and text; a distance-field texture keeps glyph edges sharp at
-// any size.
+// any size, and its dilation draws outlines. World labels take the fog; the overlay has none.
 inline constexpr const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDilate;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out float vDilate;
+out highp vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vDilate = aDilate;
+    vWorld = aPosition;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kQuadFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
+inline constexpr const char* kQuadFragment = "#version 300 es\n"
+    "precision mediump float;\n"
+    MOBRUSH_FOG_GLSL
+    R"(in vec2 vUv;
 in vec4 vColor;
+in float vDilate;
+in highp vec3 vWorld;
 uniform sampler2D uTexture;
 uniform int uDistanceField;
 out vec4 fragColor;
@@ -103,13 +322,18 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     if (uDistanceField == 1) {
         float w = max(fwidth(t.a) * 0.7, 0.001);
-        float a = smoothstep(0.5 - w, 0.5 + w, t.a);
+        float edge = 0.5 - vDilate;
+        float a = smoothstep(edge - w, edge + w, t.a);
         fragColor = vec4(vColor.rgb, vColor.a * a);
     } else {
         fragColor = t * vColor;
     }
     if (fragColor.a <= 0.0) discard;
+    float fog = FogAmount(vWorld);
+    fragColor = vec4(mix(fragColor.rgb, uFogColor, fog), fragColor.a * (1.0 - 0.5 * fog));
 }
 )";
+
+#undef MOBRUSH_FOG_GLSL
 
 }  // namespace Eng::Shaders
