@@ -44,10 +44,14 @@ void FadingSplash::Update() {
     if (!removing_) return;
     if (!fading_) {
         waited_ += dt;
-        if (shown_ < kMinimumSeconds || (!GameReady() && waited_ < readyTimeout)) return;
+        const bool ready = GameReady();
+        // A tap on the splash once the game is ready is meant for the game (a player who
+        // knows the home screen taps through).
+        if (ready)
+            if (Eng::CanvasGroup* g = group_.Get()) g->SetBlocksRaycasts(false);
+        if (shown_ < kMinimumSeconds || (!ready && waited_ < readyTimeout)) return;
         fading_ = true;
         faded_ = 0.0f;
-        // The game under it takes taps from the moment it shows through.
         if (Eng::CanvasGroup* g = group_.Get()) g->SetBlocksRaycasts(false);
     } else {
         faded_ += dt;

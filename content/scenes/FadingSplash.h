@@ -18,7 +18,8 @@ namespace Mobrush::Content {
 // the home screen, is open), then fades out over `duration` seconds while growing a little,
 // deactivates its object and calls `onComplete`. Should the game never open a window, it
 // fades `readyTimeout` seconds after Remove all the same, so a broken level cannot hide the
-// game behind the splash. Times are real (unscaled) seconds. Remove twice keeps the first.
+// game behind the splash. Once the game is ready the splash lets taps through to it. Times
+// are real (unscaled) seconds. Remove twice keeps the first.
 class FadingSplash : public Halvren::Flow::SimpleSplash, public Eng::IInjectable {
 public:
     static constexpr float kMinimumSeconds = 0.6f;

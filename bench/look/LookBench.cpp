@@ -1,0 +1,208 @@
+// Benchmark of the game's look on a mid-run scene, headless (EGL surfaceless, 540 x 960, the
+// window's size; llvmpipe on machines without a GPU).
+//
+// The scene: the ground, a shipped level area as the game builds it (track, kerbs, divider,
+// gates with their glowing panels and labels, finish), and two crowds of 300 units running
+// down their lanes past the first gates, seen by the game camera's pose behind and above the
+// player's crowd. Each iteration moves the crowds on by one frame, runs the engine's frame (the
+// units' gait) and draws, finished with glFinish so the time includes the rasteriser.
+//
+// Benchmarks:
+//   MidRun/0   without the new effects: plain lit capsules, no multisampling, no sky or fog,
+//              no blob shadows (the look before)
+//   MidRun/1   the game's look: units with their eyes and gait and their shadows, the gates'
+//              shadows, sky and fog, 4x multisampling
+//   MidRun/2   the game's look without multisampling
+// The last lines give "effects cost: R" (MidRun/1 over MidRun/0) and the same without
+// multisampling; the budget is 1.30.
+//
+// Usage: mobrush_bench_look [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/levels/AreaTemplates.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/render/Atmosphere.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UnitRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kUnitsPerCrowd = 300;
+constexpr float kSpeed = 2.0f;  // the crowds' forward speed
+constexpr float kStartZ = 10.0f;
+
+enum Variant { kPlain = 0, kLook = 1, kLookWithoutMsaa = 2 };
+
+struct Scene {
+    explicit Scene(Variant variant) {
+        Eng::EngineOptions options;
+        options.virtualClock = true;
+        options.logToFile = false;
+        options.dataDir = std::filesystem::temp_directory_path() / "mobrush_bench_look";
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        engine = std::make_unique<Eng::Engine>(options);
+        context = std::make_unique<Eng::HeadlessContext>(kWidth, kHeight);
+        renderer = std::make_unique<Eng::Renderer>();
+        Eng::RenderSettings settings;
+        if (variant == kPlain) {
+            settings.msaaSamples = 1;
+            settings.atmosphere = false;
+            settings.blobShadows = false;
+        } else if (variant == kLookWithoutMsaa) {
+            settings.msaaSamples = 1;
+        }
+        renderer->SetSettings(settings);
+
+        Eng::GameObject& ground = Eng::GameObject::Create("Ground");
+        ground.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(900.0f, 900.0f), Eng::Color{0.44f, 0.78f, 0.36f, 1.0f});
+        ground.transform().SetPosition({0.0f, -0.02f, 300.0f});
+        Eng::GameObject& light = Eng::GameObject::Create("Light");
+        light.AddComponent<Eng::Light>();
+        light.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
+        auto& sky = light.AddComponent<Eng::Atmosphere>();
+        sky.SetFog(45.0f, 170.0f);
+
+        const auto text = Eng::Resources::LoadText("Levels/Generated/area_01");
+        if (!text) throw std::runtime_error("Levels/Generated/area_01 is missing");
+        Mobrush::Content::BuildArea(Eng::GameObject::Create("Area"),
+                                    std::make_shared<const Halvren::LevelBased::AreaDescription>(
+                                        Halvren::LevelBased::AreaDescription::Parse(*text, "area_01.json", "area_01")));
+
+        // Two crowds packed as the game packs them: rings of units 0.42 apart around the
+        // crowd's centre.
+        const Eng::MeshPtr capsule = Eng::Primitives::Capsule(0.2f, 0.6f);
+        for (int crowd = 0; crowd < 2; ++crowd) {
+            const float cx = crowd == 0 ? -2.0f : 2.0f;
+            const Eng::Color colour = crowd == 0 ? Eng::Color{0.20f, 0.45f, 1.00f, 1.0f} : Eng::Color{0.95f, 0.25f, 0.25f, 1.0f};
+            for (int i = 0; i < kUnitsPerCrowd; ++i) {
+                // A sunflower spiral: even density, a round crowd.
+                const float r = 0.24f * std::sqrt(static_cast<float>(i));
+                const float a = static_cast<float>(i) * 2.39996f;
+                const Eng::Vec3 at{cx + r * std::cos(a) * 0.8f, 0.0f, kStartZ + r * std::sin(a)};
+                Eng::GameObject& unit = Eng::GameObject::Create("Unit");
+                if (variant == kPlain) {
+                    unit.AddComponent<Eng::MeshRenderer>(capsule, colour);
+                    unit.transform().SetPosition(at + Eng::Vec3(0.0f, 0.3f, 0.0f));
+                } else {
+                    unit.AddComponent<Eng::UnitRenderer>(colour);
+                    unit.transform().SetPosition(at);
+                }
+                units.push_back(&unit.transform());
+            }
+        }
+
+        Eng::GameObject& cam = Eng::GameObject::Create("Camera");
+        camera = &cam.transform();
+        cam.AddComponent<Eng::Camera>().SetMain(true);
+        PlaceCamera();
+        engine->Frame();
+        // NOTE: llvmpipe compiles its shader variants on the first draw that needs them; a
+        // warm-up keeps that out of the timed iterations.
+        DrawFrame();
+        DrawFrame();
+    }
+    ~Scene() {
+        context->MakeCurrent();
+        renderer.reset();
+        context.reset();
+        engine.reset();
+    }
+    void PlaceCamera() {
+        camera->SetPosition({-2.0f, 9.0f, kStartZ + travelled - 9.0f});
+        camera->LookAt({-2.0f, 0.0f, kStartZ + travelled + 5.0f});
+    }
+    // One frame of running: the crowds and the camera move on, the engine runs its frame.
+    void Step() {
+        const float dz = kSpeed / 60.0f;
+        travelled += dz;
+        // The crowds swing a little from side to side, so units turn and lean.
+        const float dx = 0.01f * std::sin(travelled * 0.8f);
+        for (Eng::Transform* t : units) t->SetPosition(t->position() + Eng::Vec3(dx, 0.0f, dz));
+        PlaceCamera();
+        engine->Frame();
+    }
+    void DrawFrame() {
+        context->BindFramebuffer();
+        renderer->Render(kWidth, kHeight);
+        glFinish();
+    }
+
+    std::unique_ptr<Eng::Engine> engine;
+    std::unique_ptr<Eng::HeadlessContext> context;
+    std::unique_ptr<Eng::Renderer> renderer;
+    std::vector<Eng::Transform*> units;
+    Eng::Transform* camera = nullptr;
+    float travelled = 0.0f;
+};
+
+void MidRun(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    try {
+        scene = std::make_unique<Scene>(static_cast<Variant>(state.range(0)));
+    } catch (const Eng::NoGraphicsError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (auto _ : state) {
+        scene->Step();
+        scene->DrawFrame();
+    }
+    const auto& stats = scene->renderer->device().lastStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["samples"] = scene->renderer->activeSamples();
+}
+
+BENCHMARK(MidRun)->Arg(kPlain)->Arg(kLook)->Arg(kLookWithoutMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](int variant) {
+        std::string name = "MidRun/";
+        name += std::to_string(variant);
+        name += "/min_time:3.000/real_time";
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    const double plain = time(kPlain), look = time(kLook), lookNoMsaa = time(kLookWithoutMsaa);
+    if (plain > 0.0 && look > 0.0)
+        std::printf("effects cost: %.2f (the look over the plain frame, %.2f ms over %.2f ms; budget 1.30)\n",
+                    look / plain, look, plain);
+    if (plain > 0.0 && lookNoMsaa > 0.0)
+        std::printf("effects cost without multisampling: %.2f (%.2f ms)\n", lookNoMsaa / plain, lookNoMsaa);
+    benchmark::Shutdown();
+    return 0;
+}
