@@ -18,8 +18,9 @@ struct GameOptions {
     std::string screenshot;              // headless: write the last frame drawn to this PNG
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
-    // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none).
-    int msaa = 4;
+    // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
+    // headless pictures, the renderer's automatic choice in a window.
+    std::optional<int> msaa;
     // A simulated device's cut-outs (--safe-area): "notch" or "L,B,R,T" in pixels; empty:
     // the whole screen is safe.
     std::string safeArea;

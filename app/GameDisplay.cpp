@@ -13,7 +13,8 @@ namespace Mobrush::App {
 
 GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : options_(options) {
     Eng::RenderSettings settings;
-    settings.msaaSamples = options.msaa;
+    // A headless picture is one frame: it always gets the full anti-aliasing.
+    settings.msaaSamples = options.msaa.value_or(options.headless ? 4 : Eng::RenderSettings::kAutomatic);
     if (options.headless) {
         headless_ = std::make_unique<Eng::HeadlessPlatform>();
         headless_->SetRenderSettings(settings);

@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
             },
             "WxH"));
 
-    app.add_option("--msaa", game.msaa, "Samples per pixel of anti-aliasing (default 4; 1 or 0: none)")
+    app.add_option("--msaa", game.msaa,
+                   "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "
+                   "GPU, none on a software rasteriser)")
         ->check(CLI::Range(0, 16));
     app.add_option("--safe-area", game.safeArea,
                    "Simulate a device's cut-outs: 'notch', or insets in pixels 'L,B,R,T'")

@@ -10,11 +10,12 @@
 // Benchmarks:
 //   MidRun/0   without the new effects: plain lit capsules, no multisampling, no sky or fog,
 //              no blob shadows (the look before)
-//   MidRun/1   the game's look: units with their eyes and gait and their shadows, the gates'
-//              shadows, sky and fog, 4x multisampling
-//   MidRun/2   the game's look without multisampling
-// The last lines give "effects cost: R" (MidRun/1 over MidRun/0) and the same without
-// multisampling; the budget is 1.30.
+//   MidRun/1   the game's look as a window draws it here: units with their eyes and gait and
+//              their shadows, the gates' shadows, sky and fog, multisampling by the renderer's
+//              automatic choice (4x on a GPU, none on a software rasteriser such as llvmpipe)
+//   MidRun/2   the game's look with 4x multisampling whatever the device
+// The last lines give "effects cost: R" (MidRun/1 over MidRun/0; the budget on llvmpipe is
+// 1.30) and the same with 4x multisampling.
 //
 // Usage: mobrush_bench_look [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ constexpr int kUnitsPerCrowd = 300;
 constexpr float kSpeed = 2.0f;  // the crowds' forward speed
 constexpr float kStartZ = 10.0f;
 
-enum Variant { kPlain = 0, kLook = 1, kLookWithoutMsaa = 2 };
+enum Variant { kPlain = 0, kLook = 1, kLookWith4xMsaa = 2 };
 
 struct Scene {
     explicit Scene(Variant variant) {
@@ -66,8 +67,8 @@ struct Scene {
             settings.msaaSamples = 1;
             settings.atmosphere = false;
             settings.blobShadows = false;
-        } else if (variant == kLookWithoutMsaa) {
-            settings.msaaSamples = 1;
+        } else if (variant == kLookWith4xMsaa) {
+            settings.msaaSamples = 4;
         }
         renderer->SetSettings(settings);
 
@@ -171,7 +172,7 @@ void MidRun(benchmark::State& state) {
     state.counters["samples"] = scene->renderer->activeSamples();
 }
 
-BENCHMARK(MidRun)->Arg(kPlain)->Arg(kLook)->Arg(kLookWithoutMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(MidRun)->Arg(kPlain)->Arg(kLook)->Arg(kLookWith4xMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -197,12 +198,12 @@ int main(int argc, char** argv) {
         const auto it = reporter.times.find(name);
         return it == reporter.times.end() ? 0.0 : it->second;
     };
-    const double plain = time(kPlain), look = time(kLook), lookNoMsaa = time(kLookWithoutMsaa);
+    const double plain = time(kPlain), look = time(kLook), look4x = time(kLookWith4xMsaa);
     if (plain > 0.0 && look > 0.0)
-        std::printf("effects cost: %.2f (the look over the plain frame, %.2f ms over %.2f ms; budget 1.30)\n",
+        std::printf("effects cost: %.2f (the look over the plain frame, %.2f ms over %.2f ms; budget 1.30 on llvmpipe)\n",
                     look / plain, look, plain);
-    if (plain > 0.0 && lookNoMsaa > 0.0)
-        std::printf("effects cost without multisampling: %.2f (%.2f ms)\n", lookNoMsaa / plain, lookNoMsaa);
+    if (plain > 0.0 && look4x > 0.0)
+        std::printf("effects cost with 4x multisampling: %.2f (%.2f ms)\n", look4x / plain, look4x);
     benchmark::Shutdown();
     return 0;
 }

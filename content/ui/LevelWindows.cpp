@@ -105,7 +105,7 @@ Eng::Button& BuildEndWindow(Eng::GameObject& root, const std::string& headline, 
     window.showBackground = true;
     Eng::GameObject& area = SafeArea(root);
     Eng::GameObject& card = area.CreateChild("Card");
-    Box(card, {0.5f, 0.5f}, {900.0f, 640.0f}, {0.0f, -20.0f});
+    Box(card, {0.5f, 0.5f}, {880.0f, 500.0f}, {0.0f, -20.0f});
     Skin::StyleCard(card);
     Eng::GameObject& band = card.CreateChild("Ribbon");
     Box(band, {0.5f, 1.0f}, {960.0f, 230.0f}, {0.0f, 0.0f});
@@ -113,7 +113,7 @@ Eng::Button& BuildEndWindow(Eng::GameObject& root, const std::string& headline, 
     Eng::GameObject& title = band.CreateChild("Title");
     Band(title, 0.0f, 1.0f).SetAnchoredPosition({0.0f, 8.0f});
     AddText(title, headline, 124.0f, Eng::Color::White());
-    return AddButton(card, caption.c_str(), caption, button, {0.0f, -120.0f});
+    return AddButton(card, caption.c_str(), caption, button, {0.0f, -50.0f});
 }
 
 void BuildHomeWindow(Eng::GameObject& root) {

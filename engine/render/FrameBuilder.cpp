@@ -92,6 +92,7 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
         view.view = cam->viewMatrix();
         view.projection = cam->projectionMatrix();
         view.position = cam->transform().position();
+        view.forward = cam->transform().forward();
         view.clearColor = cam->backgroundColor();
         view.clear = cam->clearFlags() == CameraClear::SolidColor;
         frame.cameras.push_back(view);

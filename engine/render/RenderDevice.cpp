@@ -224,6 +224,7 @@ void RenderDevice::SetFog(ShaderProgram& program, const RenderFrame& frame, cons
     const AtmosphereView& a = frame.atmosphere;
     const bool on = enabled && a.enabled && settings_.atmosphere && a.fogEnd > a.fogStart;
     program.Set("uCameraPosition", camera.position);
+    program.Set("uCameraForward", camera.forward);
     program.Set("uFogColor", Rgb(a.horizon));
     program.Set("uFog", on ? Vec3(a.fogStart, 1.0f / (a.fogEnd - a.fogStart), 1.0f) : Vec3(0.0f));
 }
@@ -238,7 +239,9 @@ void RenderDevice::SetLight(ShaderProgram& program, const RenderFrame& frame) {
 
 void RenderDevice::DrawSky(const RenderFrame& frame, const CameraView& camera) {
     if (!frame.atmosphere.enabled || !settings_.atmosphere) return;
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind the opaque world: the depth test leaves only open sky to shade.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_->Use();
@@ -250,7 +253,7 @@ void RenderDevice::DrawSky(const RenderFrame& frame, const CameraView& camera) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     ++stats_.triangles;
-    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void RenderDevice::DrawUnits(const RenderFrame& frame) {
@@ -335,6 +338,7 @@ void RenderDevice::DrawWorld(const RenderFrame& frame, const CameraView& camera)
         SetFog(*unit_, frame, camera, true);
         DrawUnits(frame);
     }
+    if (camera.clear || &camera == &frame.cameras.front()) DrawSky(frame, camera);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -346,7 +350,6 @@ void RenderDevice::DrawWorld(const RenderFrame& frame, const CameraView& camera)
         shadow_->Use();
         shadow_->Set("uViewProjection", viewProjection);
         shadow_->Set("uShadowColor", Vec3(0.05f, 0.07f, 0.16f));
-        SetFog(*shadow_, frame, camera, true);
         DrawShadows(frame);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
@@ -480,7 +483,6 @@ void RenderDevice::Render(const RenderFrame& frame) {
         if (cam.clear || i == 0) {
             glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, cam);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }

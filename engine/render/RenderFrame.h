@@ -16,6 +16,7 @@ struct CameraView {
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Vec3 position{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};  // unit length, in the world
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool clear = true;
 };

@@ -5,16 +5,20 @@ namespace Eng {
 
 // Set on the Renderer; takes effect from the next frame. The defaults are the game's look.
 struct RenderSettings {
-    // Samples per pixel of multisampled drawing; 1 (or less) draws without it. Clamped to what
-    // the device offers. The frame is resolved into the surface before anyone reads it.
-    int msaaSamples = 4;
+    // Samples per pixel of multisampled drawing; 1 (0) draws without it. Clamped to what the
+    // device offers. The frame is resolved into the surface before anyone reads it.
+    // kAutomatic: 4 on a GPU, none on a software rasteriser (llvmpipe, SwiftShader), where
+    // multisampling doubles the cost of a frame; a tiled phone GPU resolves on chip for little.
+    static constexpr int kAutomatic = -1;
+    int msaaSamples = kAutomatic;
     // The scene's Atmosphere (sky gradient and distance fog); off: clear colour, no fog.
     bool atmosphere = true;
     // Blob shadows of BlobShadow components and units.
     bool blobShadows = true;
 };
 
-// The settings of a quality level: 0 the cheapest, 2 the full look.
+// The settings of a quality level: 0 the cheapest (no multisampling, no shadows), 1 2x
+// multisampling, 2 the full look with 4x.
 RenderSettings RenderSettingsForQuality(int level);
 
 }  // namespace Eng

@@ -10,6 +10,7 @@ namespace Eng {
 
 RenderSettings RenderSettingsForQuality(int level) {
     RenderSettings s;
+    s.msaaSamples = 4;
     if (level <= 0) {
         s.msaaSamples = 1;
         s.blobShadows = false;
@@ -21,6 +22,9 @@ RenderSettings RenderSettingsForQuality(int level) {
 
 Renderer::Renderer() : device_(std::make_unique<RenderDevice>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    const std::string name = RenderDevice::DescribeContext();
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(software) != std::string::npos) softwareRasterizer_ = true;
     device_->SetSettings(settings_);
 }
 
@@ -33,7 +37,9 @@ void Renderer::SetSettings(const RenderSettings& settings) {
 
 void Renderer::Render(int width, int height) {
     builder_.Build(frame_, width, height);
-    const int samples = std::min(settings_.msaaSamples, maxSamples_);
+    const int wanted = settings_.msaaSamples == RenderSettings::kAutomatic ? (softwareRasterizer_ ? 1 : 4)
+                                                                          : settings_.msaaSamples;
+    const int samples = std::min(wanted, maxSamples_);
     if (samples <= 1 || width <= 0 || height <= 0) {
         multisampled_.reset();
         activeSamples_ = 1;

@@ -31,8 +31,10 @@ public:
     const RenderSettings& settings() const { return settings_; }
     void SetSettings(const RenderSettings& settings);
     // The samples per pixel the last frame was drawn with (1: no multisampling), after the
-    // device's limit.
+    // device's limit and the automatic choice.
     int activeSamples() const { return activeSamples_; }
+    // Whether the context rasterises on the CPU (what RenderSettings::kAutomatic looks at).
+    bool softwareRasterizer() const { return softwareRasterizer_; }
 
     FrameBuilder& builder() { return builder_; }
     RenderDevice& device() { return *device_; }
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<Framebuffer> resolved_;
     bool resolveDirectly_ = true;
     int maxSamples_ = 0;
+    bool softwareRasterizer_ = false;  // the context draws on the CPU
     int activeSamples_ = 1;
 };
 

@@ -3,22 +3,27 @@
 
 namespace Eng::Shaders {
 
-// Distance fog shared by the world programs: `uFog` is (start, 1 / (end - start), strength);
-// a strength of 0 switches it off. The fog colour is the sky's horizon, so far things fade
-// into the sky behind them.
-#define MOBRUSH_FOG_GLSL                                                             \
+// Distance fog shared by the world programs. The vertex works out its depth along the
+// camera's view (which interpolates exactly across a triangle of any size, so the ground can be
+// two triangles); the fragment turns it into fog: `uFog` is (start, 1 / (end - start),
+// strength), a strength of 0 switches it off. The fog colour is the sky's horizon, so far
+// things fade into the sky behind them.
+#define MOBRUSH_FOG_VERTEX_GLSL                                                      \
     "uniform highp vec3 uCameraPosition;\n"                                          \
+    "uniform highp vec3 uCameraForward;\n"                                           \
+    "float FogDepth(highp vec3 world) { return dot(world - uCameraPosition, uCameraForward); }\n"
+#define MOBRUSH_FOG_GLSL                                                             \
     "uniform vec3 uFogColor;\n"                                                      \
     "uniform highp vec3 uFog;\n"                                                     \
-    "float FogAmount(highp vec3 world) {\n"                                          \
-    "    highp float d = length(world - uCameraPosition);\n"                         \
-    "    float f = clamp((d - uFog.x) * uFog.y, 0.0, 1.0);\n"                        \
+    "float FogAmount(highp float depth) {\n"                                         \
+    "    float f = clamp((depth - uFog.x) * uFog.y, 0.0, 1.0);\n"                    \
     "    return f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                 \
     "}\n"
 
 // Instanced lit meshes: per-vertex position, normal, uv; per-instance model matrix and colour.
-inline constexpr const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kLitVertex = "#version 300 es\n"
+    MOBRUSH_FOG_VERTEX_GLSL
+    R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aModel0;
@@ -28,8 +33,8 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
-out vec4 vColor;
-out highp vec3 vWorld;
+flat out vec4 vColor;
+out highp float vFogDepth;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // Inverse-transpose of a rotation-and-scale matrix without its inverse: dividing by the
@@ -39,7 +44,7 @@ void main() {
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFogDepth = FogDepth(world.xyz);
     // NOTE: bracketed so that each vertex pays two matrix-vector products; left to right the
     // compiler multiplies the two matrices first, for every vertex of every instance.
     gl_Position = uViewProjection * world;
@@ -51,8 +56,8 @@ inline constexpr const char* kLitFragment = "#version 300 es\n"
     "precision mediump float;\n"
     MOBRUSH_FOG_GLSL
     R"(in vec3 vNormal;
-in vec4 vColor;
-in highp vec3 vWorld;
+flat in vec4 vColor;
+in highp float vFogDepth;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -62,14 +67,15 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse);
-    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vFogDepth)), vColor.a);
 }
 )";
 
 // Crowd units: per-instance rows of a 3 x 4 model matrix and a colour. The fragment paints two
 // eyes on the mesh's +z side from its own coordinates, so the face costs no triangles.
-inline constexpr const char* kUnitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kUnitVertex = "#version 300 es\n"
+    MOBRUSH_FOG_VERTEX_GLSL
+    R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aRow0;
 layout(location = 4) in vec4 aRow1;
@@ -77,10 +83,9 @@ layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
-out vec4 vColor;
-out highp vec3 vWorld;
-out vec3 vLocal;
-out vec3 vLocalNormal;
+flat out vec4 vColor;
+out highp float vFogDepth;
+out vec3 vFace;  // the mesh's own x and y, and its normal's z (how much it faces forward)
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -88,9 +93,8 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vColor = aColor;
-    vWorld = world;
-    vLocal = aPosition;
-    vLocalNormal = aNormal;
+    vFogDepth = FogDepth(world);
+    vFace = vec3(aPosition.xy, aNormal.z);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -100,10 +104,9 @@ inline constexpr const char* kUnitFragment = "#version 300 es\n"
     "precision mediump float;\n"
     MOBRUSH_FOG_GLSL
     R"(in vec3 vNormal;
-in vec4 vColor;
-in highp vec3 vWorld;
-in vec3 vLocal;
-in vec3 vLocalNormal;
+flat in vec4 vColor;
+in highp float vFogDepth;
+in vec3 vFace;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -116,11 +119,11 @@ void main() {
     // A soft rim towards the sky keeps units apart from each other in a packed crowd.
     float rim = pow(1.0 - abs(n.z * 0.5 + n.y * 0.5), 3.0) * 0.12;
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + rim;
-    float front = smoothstep(0.15, 0.45, vLocalNormal.z);
+    float front = smoothstep(0.15, 0.45, vFace.z);
     if (front > 0.0) {
-        vec2 q = vec2(abs(vLocal.x) - uEyes.x, vLocal.y - uEyes.y);
+        vec2 q = vec2(abs(vFace.x) - uEyes.x, vFace.y - uEyes.y);
         float d = length(q);
-        float aa = fwidth(d) + 1e-4;
+        float aa = uEyes.z * 0.18;
         float white = 1.0 - smoothstep(uEyes.z - aa, uEyes.z + aa, d);
         float pd = length(q - vec2(0.0, -0.12 * uEyes.z));
         float pupil = 1.0 - smoothstep(0.55 * uEyes.z - aa, 0.55 * uEyes.z + aa, pd);
@@ -128,32 +131,35 @@ void main() {
         c = mix(c, vec3(0.98) * lit, white * front);
         c = mix(c, vec3(0.07, 0.08, 0.13), pupil * front);
     }
-    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), vColor.a);
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vFogDepth)), vColor.a);
 }
 )";
 
-// The sky: one triangle over the whole view at the far plane; each pixel's view ray picks its
-// colour from the gradient, so the horizon sits where the world's horizon is.
+// The sky: one triangle over the whole view at the far plane, drawn after the opaque world
+// with the depth test so only the pixels nothing covers pay for it. Each corner carries its
+// point on the far plane (affine across the screen, so it interpolates exactly); each pixel's
+// view ray picks its colour from the gradient, so the horizon sits where the world's horizon
+// is.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform highp mat4 uInverseViewProjection;
+out highp vec3 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vFar = far.xyz / far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar - uCameraPosition);
     float t = smoothstep(0.0, 0.6, max(dir.y, 0.0));
     fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
 }
@@ -167,8 +173,7 @@ layout(location = 1) in vec4 aCentreOpacity;
 layout(location = 2) in vec4 aSizeYaw;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
-out float vOpacity;
-out highp vec3 vWorld;
+flat out float vOpacity;
 void main() {
     vec2 local = aCorner * aSizeYaw.xy;
     vec2 turned = vec2(local.x * aSizeYaw.z + local.y * aSizeYaw.w, local.y * aSizeYaw.z - local.x * aSizeYaw.w);
@@ -176,32 +181,30 @@ void main() {
     vec3 world = vec3(aCentreOpacity.x + turned.x, aCentreOpacity.y + 0.03, aCentreOpacity.z + turned.y);
     vCorner = aCorner;
     vOpacity = aCentreOpacity.w;
-    vWorld = world;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* kShadowFragment = "#version 300 es\n"
-    "precision mediump float;\n"
-    MOBRUSH_FOG_GLSL
-    R"(in vec2 vCorner;
-in float vOpacity;
-in highp vec3 vWorld;
+// No discard and no fog: what the shadow does not darken it blends away, and the depth test
+// can then drop the pixels under the bodies before shading them; shadows lie near the camera.
+inline constexpr const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+flat in float vOpacity;
 uniform vec3 uShadowColor;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
-    float a = 1.0 - smoothstep(0.25, 1.0, r);
-    a = a * a * vOpacity * (1.0 - FogAmount(vWorld));
-    if (a <= 0.003) discard;
-    fragColor = vec4(uShadowColor, a);
+    float r2 = dot(vCorner, vCorner);
+    float a = max(1.0 - r2, 0.0);
+    fragColor = vec4(uShadowColor, a * a * vOpacity);
 }
 )";
 
 // Glowing panels: a unit quad (corner in xy, uv) per vertex; per instance the model matrix,
 // the fill, the rim and (rim width across, glow, flash, rim width up).
-inline constexpr const char* kPanelVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* kPanelVertex = "#version 300 es\n"
+    MOBRUSH_FOG_VERTEX_GLSL
+    R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aModel0;
 layout(location = 2) in vec4 aModel1;
 layout(location = 3) in vec4 aModel2;
@@ -214,7 +217,7 @@ out vec2 vUv;
 out vec4 vFill;
 out vec4 vRim;
 out vec4 vParams;
-out highp vec3 vWorld;
+out highp float vFogDepth;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aCorner, 0.0, 1.0);
@@ -222,7 +225,7 @@ void main() {
     vFill = aFill;
     vRim = aRim;
     vParams = aParams;
-    vWorld = world.xyz;
+    vFogDepth = FogDepth(world.xyz);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -234,7 +237,7 @@ inline constexpr const char* kPanelFragment = "#version 300 es\n"
 in vec4 vFill;
 in vec4 vRim;
 in vec4 vParams;
-in highp vec3 vWorld;
+in highp float vFogDepth;
 out vec4 fragColor;
 void main() {
     vec2 e = min(vUv, 1.0 - vUv) / max(vParams.xw, vec2(1e-4));
@@ -252,7 +255,7 @@ void main() {
     float flash = vParams.z;
     c = mix(c, vec3(1.0), flash * 0.85);
     a = mix(a, 1.0, flash * 0.5);
-    fragColor = vec4(mix(c, uFogColor, FogAmount(vWorld)), a);
+    fragColor = vec4(mix(c, uFogColor, FogAmount(vFogDepth)), a);
 }
 )";
 
@@ -289,8 +292,9 @@ void main() {
 
 // Textured triangles for UI and text; a distance-field texture keeps glyph edges sharp at
 // any size, and its dilation draws outlines. World labels take the fog; the overlay has none.
-inline constexpr const char* kQuadVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kQuadVertex = "#version 300 es\n"
+    MOBRUSH_FOG_VERTEX_GLSL
+    R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aDilate;
@@ -298,12 +302,12 @@ uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out float vDilate;
-out highp vec3 vWorld;
+out highp float vFogDepth;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vDilate = aDilate;
-    vWorld = aPosition;
+    vFogDepth = FogDepth(aPosition);
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -314,7 +318,7 @@ inline constexpr const char* kQuadFragment = "#version 300 es\n"
     R"(in vec2 vUv;
 in vec4 vColor;
 in float vDilate;
-in highp vec3 vWorld;
+in highp float vFogDepth;
 uniform sampler2D uTexture;
 uniform int uDistanceField;
 out vec4 fragColor;
@@ -329,11 +333,12 @@ void main() {
         fragColor = t * vColor;
     }
     if (fragColor.a <= 0.0) discard;
-    float fog = FogAmount(vWorld);
+    float fog = FogAmount(vFogDepth);
     fragColor = vec4(mix(fragColor.rgb, uFogColor, fog), fragColor.a * (1.0 - 0.5 * fog));
 }
 )";
 
 #undef MOBRUSH_FOG_GLSL
+#undef MOBRUSH_FOG_VERTEX_GLSL
 
 }  // namespace Eng::Shaders

@@ -116,9 +116,9 @@ UnitInstance UnitRenderer::Instance() const {
 
 BlobShadowInstance UnitRenderer::Shadow() const {
     const Vec3 p = transform().position();
-    const float radius = 0.34f * size_;
+    const float radius = 0.3f * size_;
     BlobShadowInstance s;
-    s.centreOpacity = {p.x, 0.0f, p.z, 0.32f};
+    s.centreOpacity = {p.x, 0.0f, p.z, 0.4f};
     s.sizeYaw = {radius, radius, 1.0f, 0.0f};
     return s;
 }
