@@ -22,10 +22,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RealTimes.h"
 #include "content/levels/AreaTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -174,29 +174,18 @@ void MidRun(benchmark::State& state) {
 
 BENCHMARK(MidRun)->Arg(kPlain)->Arg(kLook)->Arg(kLookWith4xMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    Mobrush::Bench::RealTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto time = [&](int variant) {
         std::string name = "MidRun/";
         name += std::to_string(variant);
         name += "/min_time:3.000/real_time";
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
+        return reporter.Of(name);
     };
     const double plain = time(kPlain), look = time(kLook), look4x = time(kLookWith4xMsaa);
     if (plain > 0.0 && look > 0.0)

@@ -16,10 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RealTimes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -172,34 +172,22 @@ BENCHMARK(Gather)->Apply(Sizes);
 BENCHMARK(Upload)->Apply(Sizes);
 BENCHMARK(PerObject)->Apply(Sizes);
 
-// Keeps each run's real time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    Mobrush::Bench::RealTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto n : kSizes) {
         // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "/" + std::to_string(n).
         std::string suffix = "/";
         suffix += std::to_string(n);
         suffix += "/real_time";
-        const auto inst = reporter.times.find("Frame" + suffix);
-        const auto base = reporter.times.find("PerObject" + suffix);
-        if (inst != reporter.times.end() && base != reporter.times.end() && inst->second > 0) {
+        const double inst = reporter.Of("Frame" + suffix), base = reporter.Of("PerObject" + suffix);
+        if (inst > 0 && base > 0) {
             std::printf("ratio at %lld: %.2f (one draw call per object over instanced)\n",
-                        static_cast<long long>(n), base->second / inst->second);
+                        static_cast<long long>(n), base / inst);
         }
     }
     benchmark::Shutdown();

@@ -17,6 +17,27 @@ Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
+// A vertex array of two triangles' six 2D corners at location 0, then `vec4s` per-instance
+// vec4 attributes at locations 1, 2... read one after the other from records of `stride` bytes
+// in `instances` (filled per frame).
+void MakeCornerArray(GLuint& vao, GLuint& cornerBuffer, GLuint& instances, const float (&corners)[12], GLuint vec4s,
+                     std::size_t stride) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &cornerBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &instances);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint a = 1; a <= vec4s; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), Offset((a - 1) * sizeof(Vec4)));
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
 }  // namespace
 
 RenderDevice::RenderDevice() {
@@ -42,59 +63,15 @@ RenderDevice::RenderDevice() {
     // The sky's triangle comes from gl_VertexID alone; WebGL2 still wants a vertex array bound.
     glGenVertexArrays(1, &skyVao_);
 
-    // Shadows: six corners of [-1, 1]^2, then per instance centre/opacity and size/yaw.
+    // Shadows: the corners of [-1, 1]^2, then per instance centre/opacity and size/yaw.
     const float shadowCorners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &shadowVao_);
-    glBindVertexArray(shadowVao_);
-    glGenBuffers(1, &shadowCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof shadowCorners, shadowCorners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &shadowInstances_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
-    for (GLuint a = 1; a <= 2; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadowInstance), Offset((a - 1) * sizeof(Vec4)));
-        glVertexAttribDivisor(a, 1);
-    }
-
-    // Panels: six corners of the unit quad, then per instance the model matrix, fill, rim and
+    MakeCornerArray(shadowVao_, shadowCorners_, shadowInstances_, shadowCorners, 2, sizeof(BlobShadowInstance));
+    // Panels: the unit quad's corners, then per instance the model matrix, fill, rim and
     // parameters.
-    const float panelCorners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-    glGenVertexArrays(1, &panelVao_);
-    glBindVertexArray(panelVao_);
-    glGenBuffers(1, &panelCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, panelCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof panelCorners, panelCorners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &panelInstances_);
-    glBindBuffer(GL_ARRAY_BUFFER, panelInstances_);
-    for (GLuint a = 1; a <= 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(PanelInstance), Offset((a - 1) * sizeof(Vec4)));
-        glVertexAttribDivisor(a, 1);
-    }
-
-    // Particles: six corners of a unit quad, then per-instance centre/size and colour.
-    const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-    glGenVertexArrays(1, &particleVao_);
-    glBindVertexArray(particleVao_);
-    glGenBuffers(1, &particleCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &particleInstances_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(0));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          Offset(offsetof(ParticleInstance, color)));
-    glVertexAttribDivisor(2, 1);
+    const float unitCorners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    MakeCornerArray(panelVao_, panelCorners_, panelInstances_, unitCorners, 7, sizeof(PanelInstance));
+    // Particles: the unit quad's corners, then per-instance centre/size and colour.
+    MakeCornerArray(particleVao_, particleCorners_, particleInstances_, unitCorners, 2, sizeof(ParticleInstance));
 
     glGenVertexArrays(1, &quadVao_);
     glBindVertexArray(quadVao_);

@@ -20,6 +20,15 @@ namespace Eng::Shaders {
     "    return f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                 \
     "}\n"
 
+// The scene's light: Lambert from the directional light, and an ambient from the sky above and
+// the ground below (tops brighter than undersides).
+#define MOBRUSH_LIGHT_GLSL                                                            \
+    "uniform vec3 uLightDirection;\n"                                                 \
+    "uniform vec3 uLightColor;\n"                                                     \
+    "uniform vec3 uAmbient;\n"                                                        \
+    "float Diffuse(vec3 n) { return max(dot(n, -uLightDirection), 0.0); }\n"         \
+    "vec3 Ambient(vec3 n) { return uAmbient * (0.8 + 0.3 * n.y); }\n"
+
 // Instanced lit meshes: per-vertex position, normal, uv; per-instance model matrix and colour.
 inline constexpr const char* kLitVertex = "#version 300 es\n"
     MOBRUSH_FOG_VERTEX_GLSL
@@ -51,22 +60,18 @@ void main() {
 }
 )";
 
-// Lambert light with a sky-and-ground ambient (tops brighter than undersides), then fog.
+// The scene's light, then fog.
 inline constexpr const char* kLitFragment = "#version 300 es\n"
     "precision mediump float;\n"
     MOBRUSH_FOG_GLSL
+    MOBRUSH_LIGHT_GLSL
     R"(in vec3 vNormal;
 flat in vec4 vColor;
 in highp float vFogDepth;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse);
+    vec3 c = vColor.rgb * (Ambient(n) + uLightColor * Diffuse(n));
     fragColor = vec4(mix(c, uFogColor, FogAmount(vFogDepth)), vColor.a);
 }
 )";
@@ -103,19 +108,17 @@ void main() {
 inline constexpr const char* kUnitFragment = "#version 300 es\n"
     "precision mediump float;\n"
     MOBRUSH_FOG_GLSL
+    MOBRUSH_LIGHT_GLSL
     R"(in vec3 vNormal;
 flat in vec4 vColor;
 in highp float vFogDepth;
 in vec3 vFace;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uEyes;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = uAmbient * (0.85 + 0.3 * n.y);
+    float diffuse = Diffuse(n);
+    vec3 ambient = Ambient(n);
     // A soft rim towards the sky keeps units apart from each other in a packed crowd.
     float rim = pow(1.0 - abs(n.z * 0.5 + n.y * 0.5), 3.0) * 0.12;
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + rim;
@@ -340,5 +343,6 @@ void main() {
 
 #undef MOBRUSH_FOG_GLSL
 #undef MOBRUSH_FOG_VERTEX_GLSL
+#undef MOBRUSH_LIGHT_GLSL
 
 }  // namespace Eng::Shaders
