@@ -1,7 +1,10 @@
 // Level areas from their descriptions.
 #include "content/levels/AreaTemplates.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -43,6 +46,10 @@ const Eng::Color kKerbRed{0.93f, 0.27f, 0.25f, 1.0f};
 const Eng::Color kKerbWhite{0.98f, 0.98f, 0.98f, 1.0f};
 const Eng::Color kDashColour{1.0f, 1.0f, 1.0f, 1.0f};
 const Eng::Color kCheckerDark{0.13f, 0.14f, 0.18f, 1.0f};
+const Eng::Color kTrunk{0.52f, 0.36f, 0.24f, 1.0f};
+const Eng::Color kCrownLight{0.36f, 0.72f, 0.30f, 1.0f};
+const Eng::Color kCrownDark{0.22f, 0.56f, 0.28f, 1.0f};
+const Eng::Color kGroundShade{0.33f, 0.62f, 0.28f, 1.0f};
 
 // Kerbs along both edges and the dashes of the divider: blocks short enough that their
 // passing shows how fast the camera runs.
@@ -129,6 +136,41 @@ void BuildChequers(Eng::GameObject& parent, int rows) {
     AddPieces(parent, "LineLight", square, light, kKerbWhite);
 }
 
+// Round trees on both sides of the track, in no pattern the eye picks out, each with a darker
+// patch of grass under it: the world passing by the sides tells how fast the crowd runs. The
+// same area always grows the same trees (the layout is seeded by its length).
+void BuildScenery(Eng::GameObject& root, float start, float end) {
+    const Eng::MeshPtr trunk = Eng::Primitives::Box({0.22f, 0.9f, 0.22f});
+    const Eng::MeshPtr crown = Eng::Primitives::Sphere(0.85f, 8, 6);
+    const Eng::MeshPtr patch = Eng::Primitives::Sphere(1.0f, 12, 3);
+    std::uint32_t seed = 0x9E3779B9u ^ static_cast<std::uint32_t>(end * 16.0f);
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<std::pair<Eng::MeshPtr, Eng::Mat4>> trunks, light, dark, patches;
+    for (float z = start; z < end; z += 2.2f + 2.5f * random()) {
+        for (float side : {-1.0f, 1.0f}) {
+            if (random() < 0.35f) continue;
+            const float x = side * (kTrackWidth / 2.0f + 2.2f + 9.0f * random());
+            const float size = 0.8f + 0.6f * random();
+            const float zz = z + 1.5f * random();
+            const Eng::Mat4 at = glm::scale(glm::translate(Eng::Mat4(1.0f), {x, 0.0f, zz}), Eng::Vec3(size));
+            trunks.emplace_back(trunk, glm::translate(at, {0.0f, 0.45f, 0.0f}));
+            (random() < 0.5f ? light : dark).emplace_back(crown, glm::translate(at, {0.0f, 1.45f, 0.0f}));
+            patches.emplace_back(patch, glm::scale(glm::translate(at, {0.0f, -0.005f, 0.0f}), {1.1f, 0.01f, 1.1f}));
+        }
+    }
+    Eng::GameObject& scenery = root.CreateChild("Scenery");
+    auto add = [&](const char* name, const std::vector<std::pair<Eng::MeshPtr, Eng::Mat4>>& parts, const Eng::Color& c) {
+        if (!parts.empty()) scenery.CreateChild(name).AddComponent<Eng::MeshRenderer>(Eng::Primitives::Merge(name, parts), c);
+    };
+    add("Trunks", trunks, kTrunk);
+    add("CrownsLight", light, kCrownLight);
+    add("CrownsDark", dark, kCrownDark);
+    add("Shade", patches, kGroundShade);
+}
+
 // A slot: its "Panel" (a glowing pane) and "Label" (the slot's content in the display face)
 // under the slot's object, which pulses until a choice is written into it and pops when one
 // lands or a crowd runs through (PanelPulse), with a soft shadow under it.
@@ -188,6 +230,7 @@ void BuildArea(Eng::GameObject& root, std::shared_ptr<const AreaDescription> des
     track.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kTrackWidth, trackEnd - trackStart), kTrackColour);
     BuildDivider(root, trackStart, area.finishZ);
     BuildKerbs(root, trackStart, trackEnd);
+    BuildScenery(root, trackStart - 12.0f, trackEnd + 60.0f);
 
     Child(root, AreaLayout::kPlayerPlaceholder, {-kLaneX, 0.0f, 0.0f});
     Child(root, AreaLayout::kBotPlaceholder, {kLaneX, 0.0f, 0.0f});
