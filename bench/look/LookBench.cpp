@@ -14,12 +14,15 @@
 //              their shadows, the gates' shadows, sky and fog, multisampling by the renderer's
 //              automatic choice (4x on a GPU, none on a software rasteriser such as llvmpipe)
 //   MidRun/2   the game's look with 4x multisampling whatever the device
-// The last lines give "effects cost: R" (MidRun/1 over MidRun/0; the budget on llvmpipe is
-// 1.30) and the same with 4x multisampling.
+//   Interleaved  MidRun/0 and MidRun/1 drawn in turns on one scene, frame by frame, so that the
+//              load of a shared machine weighs on both alike
+// The last lines give both looks run apart, the cost with 4x multisampling, and "effects
+// cost: R", the interleaved look over the plain frame (the budget on llvmpipe is 1.30).
 //
 // Usage: mobrush_bench_look [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,7 +52,10 @@ constexpr int kUnitsPerCrowd = 300;
 constexpr float kSpeed = 2.0f;  // the crowds' forward speed
 constexpr float kStartZ = 10.0f;
 
-enum Variant { kPlain = 0, kLook = 1, kLookWith4xMsaa = 2 };
+enum Variant { kPlain = 0, kLook = 1, kLookWith4xMsaa = 2, kBoth = 3 };
+
+double gInterleavedRatio = 0.0;
+double gInterleavedMs[2] = {0.0, 0.0};
 
 struct Scene {
     explicit Scene(Variant variant) {
@@ -87,27 +93,16 @@ struct Scene {
                                     std::make_shared<const Halvren::LevelBased::AreaDescription>(
                                         Halvren::LevelBased::AreaDescription::Parse(*text, "area_01.json", "area_01")));
 
-        // Two crowds packed as the game packs them: rings of units 0.42 apart around the
-        // crowd's centre.
-        const Eng::MeshPtr capsule = Eng::Primitives::Capsule(0.2f, 0.6f);
-        for (int crowd = 0; crowd < 2; ++crowd) {
-            const float cx = crowd == 0 ? -2.0f : 2.0f;
-            const Eng::Color colour = crowd == 0 ? Eng::Color{0.20f, 0.45f, 1.00f, 1.0f} : Eng::Color{0.95f, 0.25f, 0.25f, 1.0f};
-            for (int i = 0; i < kUnitsPerCrowd; ++i) {
-                // A sunflower spiral: even density, a round crowd.
-                const float r = 0.24f * std::sqrt(static_cast<float>(i));
-                const float a = static_cast<float>(i) * 2.39996f;
-                const Eng::Vec3 at{cx + r * std::cos(a) * 0.8f, 0.0f, kStartZ + r * std::sin(a)};
-                Eng::GameObject& unit = Eng::GameObject::Create("Unit");
-                if (variant == kPlain) {
-                    unit.AddComponent<Eng::MeshRenderer>(capsule, colour);
-                    unit.transform().SetPosition(at + Eng::Vec3(0.0f, 0.3f, 0.0f));
-                } else {
-                    unit.AddComponent<Eng::UnitRenderer>(colour);
-                    unit.transform().SetPosition(at);
-                }
-                units.push_back(&unit.transform());
-            }
+        // Two crowds packed as the game packs them: a round crowd of even density around each
+        // lane's centre. kBoth builds them twice, as plain capsules and as units, each under
+        // its own root, for drawing the two looks in turns.
+        if (variant == kBoth) {
+            plainRoot = &Eng::GameObject::Create("PlainCrowds");
+            lookRoot = &Eng::GameObject::Create("LookCrowds");
+            BuildCrowds(kPlain, plainRoot);
+            BuildCrowds(kLook, lookRoot);
+        } else {
+            BuildCrowds(variant, nullptr);
         }
 
         Eng::GameObject& cam = Eng::GameObject::Create("Camera");
@@ -119,6 +114,28 @@ struct Scene {
         // warm-up keeps that out of the timed iterations.
         DrawFrame();
         DrawFrame();
+    }
+    void BuildCrowds(Variant variant, Eng::GameObject* parent) {
+        const Eng::MeshPtr capsule = Eng::Primitives::Capsule(0.2f, 0.6f);
+        for (int crowd = 0; crowd < 2; ++crowd) {
+            const float cx = crowd == 0 ? -2.0f : 2.0f;
+            const Eng::Color colour = crowd == 0 ? Eng::Color{0.20f, 0.45f, 1.00f, 1.0f} : Eng::Color{0.95f, 0.25f, 0.25f, 1.0f};
+            for (int i = 0; i < kUnitsPerCrowd; ++i) {
+                // A sunflower spiral: even density, a round crowd.
+                const float r = 0.24f * std::sqrt(static_cast<float>(i));
+                const float a = static_cast<float>(i) * 2.39996f;
+                const Eng::Vec3 at{cx + r * std::cos(a) * 0.8f, 0.0f, kStartZ + r * std::sin(a)};
+                Eng::GameObject& unit = parent ? Eng::GameObject::Create("Unit", *parent) : Eng::GameObject::Create("Unit");
+                if (variant == kPlain) {
+                    unit.AddComponent<Eng::MeshRenderer>(capsule, colour);
+                    unit.transform().SetPosition(at + Eng::Vec3(0.0f, 0.3f, 0.0f));
+                } else {
+                    unit.AddComponent<Eng::UnitRenderer>(colour);
+                    unit.transform().SetPosition(at);
+                }
+                units.push_back(&unit.transform());
+            }
+        }
     }
     ~Scene() {
         context->MakeCurrent();
@@ -151,8 +168,49 @@ struct Scene {
     std::unique_ptr<Eng::Renderer> renderer;
     std::vector<Eng::Transform*> units;
     Eng::Transform* camera = nullptr;
+    Eng::GameObject* plainRoot = nullptr;
+    Eng::GameObject* lookRoot = nullptr;
     float travelled = 0.0f;
 };
+
+// The plain frame and the look drawn in turns on one scene, so that a machine whose load
+// drifts during the run weighs on both alike; the iteration time is that of the pair.
+void Interleaved(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    try {
+        scene = std::make_unique<Scene>(kBoth);
+    } catch (const Eng::NoGraphicsError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Eng::RenderSettings plain;
+    plain.msaaSamples = 1;
+    plain.atmosphere = false;
+    plain.blobShadows = false;
+    const Eng::RenderSettings look;  // the automatic choice, as a window on this machine
+    double plainSeconds = 0.0, lookSeconds = 0.0;
+    for (auto _ : state) {
+        for (const bool isLook : {false, true}) {
+            state.PauseTiming();
+            scene->plainRoot->SetActive(!isLook);
+            scene->lookRoot->SetActive(isLook);
+            scene->renderer->SetSettings(isLook ? look : plain);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            scene->Step();
+            scene->DrawFrame();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (isLook ? lookSeconds : plainSeconds) += seconds;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plainSeconds / n * 1e3;
+    state.counters["look_ms"] = lookSeconds / n * 1e3;
+    state.counters["ratio"] = plainSeconds > 0.0 ? lookSeconds / plainSeconds : 0.0;
+    gInterleavedRatio = plainSeconds > 0.0 ? lookSeconds / plainSeconds : 0.0;
+    gInterleavedMs[0] = plainSeconds / n * 1e3;
+    gInterleavedMs[1] = lookSeconds / n * 1e3;
+}
 
 void MidRun(benchmark::State& state) {
     std::unique_ptr<Scene> scene;
@@ -173,6 +231,7 @@ void MidRun(benchmark::State& state) {
 }
 
 BENCHMARK(MidRun)->Arg(kPlain)->Arg(kLook)->Arg(kLookWith4xMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(Interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 }  // namespace
 
@@ -189,10 +248,13 @@ int main(int argc, char** argv) {
     };
     const double plain = time(kPlain), look = time(kLook), look4x = time(kLookWith4xMsaa);
     if (plain > 0.0 && look > 0.0)
-        std::printf("effects cost: %.2f (the look over the plain frame, %.2f ms over %.2f ms; budget 1.30 on llvmpipe)\n",
-                    look / plain, look, plain);
+        std::printf("run apart: the look %.2f ms, the plain frame %.2f ms (%.2f)\n", look, plain, look / plain);
     if (plain > 0.0 && look4x > 0.0)
         std::printf("effects cost with 4x multisampling: %.2f (%.2f ms)\n", look4x / plain, look4x);
+    if (gInterleavedRatio > 0.0)
+        std::printf("effects cost: %.2f (the look over the plain frame drawn in turns, %.2f ms over %.2f ms; "
+                    "budget 1.30 on llvmpipe)\n",
+                    gInterleavedRatio, gInterleavedMs[1], gInterleavedMs[0]);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace Eng {
 
@@ -17,10 +19,13 @@ Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
-// A vertex array of two triangles' six 2D corners at location 0, then `vec4s` per-instance
+constexpr int kShadowVertices = 18;  // an octagon's six triangles
+
+// A vertex array of triangles' 2D corners at location 0, then `vec4s` per-instance
 // vec4 attributes at locations 1, 2... read one after the other from records of `stride` bytes
 // in `instances` (filled per frame).
-void MakeCornerArray(GLuint& vao, GLuint& cornerBuffer, GLuint& instances, const float (&corners)[12], GLuint vec4s,
+template <std::size_t N>
+void MakeCornerArray(GLuint& vao, GLuint& cornerBuffer, GLuint& instances, const float (&corners)[N], GLuint vec4s,
                      std::size_t stride) {
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -63,9 +68,26 @@ RenderDevice::RenderDevice() {
     // The sky's triangle comes from gl_VertexID alone; WebGL2 still wants a vertex array bound.
     glGenVertexArrays(1, &skyVao_);
 
-    // Shadows: the corners of [-1, 1]^2, then per instance centre/opacity and size/yaw.
-    const float shadowCorners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    MakeCornerArray(shadowVao_, shadowCorners_, shadowInstances_, shadowCorners, 2, sizeof(BlobShadowInstance));
+    // Shadows: an octagon around the unit circle in six triangles (a square would shade a
+    // fifth more pixels that are all but clear, and a crowd's shadows are most of its pixels),
+    // then per instance centre/opacity and size/yaw.
+    float octagon[kShadowVertices * 2];
+    {
+        const float r = 1.0f / std::cos(std::numbers::pi_v<float> / 8.0f);  // the circle fits inside
+        Vec2 p[8];
+        for (int i = 0; i < 8; ++i) {
+            const float a = std::numbers::pi_v<float> * (0.125f + 0.25f * static_cast<float>(i));
+            p[i] = {r * std::cos(a), r * std::sin(a)};
+        }
+        for (int t = 0; t < 6; ++t) {
+            const Vec2 corners[3] = {p[0], p[t + 1], p[t + 2]};
+            for (int c = 0; c < 3; ++c) {
+                octagon[(t * 3 + c) * 2] = corners[c].x;
+                octagon[(t * 3 + c) * 2 + 1] = corners[c].y;
+            }
+        }
+    }
+    MakeCornerArray(shadowVao_, shadowCorners_, shadowInstances_, octagon, 2, sizeof(BlobShadowInstance));
     // Panels: the unit quad's corners, then per instance the model matrix, fill, rim and
     // parameters.
     const float unitCorners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -273,9 +295,9 @@ void RenderDevice::DrawShadows(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.shadows.size() * sizeof(BlobShadowInstance)),
                  frame.shadows.data(), GL_STREAM_DRAW);
     stats_.uploadedBytes += frame.shadows.size() * sizeof(BlobShadowInstance);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kShadowVertices, static_cast<GLsizei>(frame.shadows.size()));
     ++stats_.drawCalls;
-    stats_.triangles += 2 * frame.shadows.size();
+    stats_.triangles += (kShadowVertices / 3) * frame.shadows.size();
 }
 
 void RenderDevice::DrawPanels(const RenderFrame& frame, const CameraView& camera) {

@@ -76,10 +76,14 @@ void main() {
 }
 )";
 
-// Crowd units: per-instance rows of a 3 x 4 model matrix and a colour. The fragment paints two
+// Crowd units: per-instance rows of a 3 x 4 model matrix and a colour. Units are small on the
+// screen and many, and a software rasteriser pays for every value a triangle interpolates: the
+// light and fog are worked out per vertex, and the face is two values. The fragment paints two
 // eyes on the mesh's +z side from its own coordinates, so the face costs no triangles.
 inline constexpr const char* kUnitVertex = "#version 300 es\n"
     MOBRUSH_FOG_VERTEX_GLSL
+    MOBRUSH_FOG_GLSL
+    MOBRUSH_LIGHT_GLSL
     R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aRow0;
@@ -87,54 +91,44 @@ layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-flat out vec4 vColor;
-out highp float vFogDepth;
-out vec3 vFace;  // the mesh's own x and y, and its normal's z (how much it faces forward)
+out vec3 vLit;
+flat out float vAlpha;
+// The mesh's own x and y where it faces forward; elsewhere an x no eye is near, so the eyes
+// stop at the sides.
+out vec2 vFace;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
     mat3 m = mat3(aRow0.x, aRow1.x, aRow2.x, aRow0.y, aRow1.y, aRow2.y, aRow0.z, aRow1.z, aRow2.z);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
-    vColor = aColor;
-    vFogDepth = FogDepth(world);
-    vFace = vec3(aPosition.xy, aNormal.z);
+    vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+    vec3 c = aColor.rgb * (Ambient(n) + uLightColor * Diffuse(n));
+    vLit = mix(c, uFogColor, FogAmount(FogDepth(world)));
+    vAlpha = aColor.a;
+    vFace = vec2(aNormal.z > 0.2 ? aPosition.x : 8.0, aPosition.y);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 // `uEyes`: x the eyes' distance from the middle, y their height, z their radius (mesh units).
-inline constexpr const char* kUnitFragment = "#version 300 es\n"
-    "precision mediump float;\n"
-    MOBRUSH_FOG_GLSL
-    MOBRUSH_LIGHT_GLSL
-    R"(in vec3 vNormal;
-flat in vec4 vColor;
-in highp float vFogDepth;
-in vec3 vFace;
+inline constexpr const char* kUnitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vLit;
+flat in float vAlpha;
+in vec2 vFace;
 uniform vec3 uEyes;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = Diffuse(n);
-    vec3 ambient = Ambient(n);
-    // A soft rim towards the sky keeps units apart from each other in a packed crowd.
-    float rim = pow(1.0 - abs(n.z * 0.5 + n.y * 0.5), 3.0) * 0.12;
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + rim;
-    float front = smoothstep(0.15, 0.45, vFace.z);
-    if (front > 0.0) {
-        vec2 q = vec2(abs(vFace.x) - uEyes.x, vFace.y - uEyes.y);
-        float d = length(q);
-        float aa = uEyes.z * 0.18;
-        float white = 1.0 - smoothstep(uEyes.z - aa, uEyes.z + aa, d);
-        float pd = length(q - vec2(0.0, -0.12 * uEyes.z));
-        float pupil = 1.0 - smoothstep(0.55 * uEyes.z - aa, 0.55 * uEyes.z + aa, pd);
-        vec3 lit = ambient + uLightColor * (0.4 + 0.6 * diffuse);
-        c = mix(c, vec3(0.98) * lit, white * front);
-        c = mix(c, vec3(0.07, 0.08, 0.13), pupil * front);
+    vec3 c = vLit;
+    vec2 q = vec2(abs(vFace.x) - uEyes.x, vFace.y - uEyes.y);
+    float aa = uEyes.z * 0.18;
+    float white = 1.0 - smoothstep(uEyes.z - aa, uEyes.z + aa, length(q));
+    if (white > 0.0) {
+        float pupil = 1.0 - smoothstep(0.55 * uEyes.z - aa, 0.55 * uEyes.z + aa, length(q - vec2(0.0, -0.12 * uEyes.z)));
+        c = mix(c, vec3(0.97), white);
+        c = mix(c, vec3(0.07, 0.08, 0.13), pupil);
     }
-    fragColor = vec4(mix(c, uFogColor, FogAmount(vFogDepth)), vColor.a);
+    fragColor = vec4(c, vAlpha);
 }
 )";
 

@@ -116,9 +116,11 @@ UnitInstance UnitRenderer::Instance() const {
 
 BlobShadowInstance UnitRenderer::Shadow() const {
     const Vec3 p = transform().position();
-    const float radius = 0.3f * size_;
+    // Just wider than the body: in a packed crowd the shadows overlap, and every pixel of
+    // them is blended, so a wider blob costs a software rasteriser dearly for little look.
+    const float radius = 0.24f * size_;
     BlobShadowInstance s;
-    s.centreOpacity = {p.x, 0.0f, p.z, 0.4f};
+    s.centreOpacity = {p.x, 0.0f, p.z, 0.45f};
     s.sizeYaw = {radius, radius, 1.0f, 0.0f};
     return s;
 }

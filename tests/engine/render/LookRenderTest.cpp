@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/render/Atmosphere.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/UnitRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/EngineHarness.h"
 
@@ -120,6 +125,44 @@ TEST_F(LookRender, ABlobShadowDarkensTheGroundUnderItsObjectMostAtItsMiddle) {
     settings.blobShadows = false;
     renderer.SetSettings(settings);
     EXPECT_NEAR(Draw(renderer, *context).At(64, 64)[0], outside, 3);
+}
+
+// Counts pixels close to a colour.
+int PixelsNear(const Bitmap& picture, int r, int g, int b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint8_t* p = picture.At(x, y);
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance) ++n;
+        }
+    return n;
+}
+
+TEST_F(LookRender, AUnitShowsItsEyesOnTheSideItFacesOnly) {
+    MOBRUSH_REQUIRE_GL(context, 160, 160);
+    Screen::Set(160, 160, 160.0f);
+    GameObject& cam = GameObject::Create("Camera");
+    cam.AddComponent<Camera>().SetBackgroundColor({0.0f, 1.0f, 0.0f, 1.0f});
+    cam.transform().SetPosition({0.0f, 0.45f, -1.6f});
+    cam.transform().LookAt({0.0f, 0.4f, 0.0f});
+    UnitRenderer& unit = GameObject::Create("Unit").AddComponent<UnitRenderer>(Color{0.95f, 0.25f, 0.25f, 1.0f});
+    unit.SetAutoAnimate(false);
+    unit.SetCastShadow(false);
+    Renderer renderer;
+    RenderSettings settings;
+    settings.msaaSamples = 1;
+    renderer.SetSettings(settings);
+    for (const auto& [heading, eyes] : {std::pair{3.14159f, true}, std::pair{0.0f, false}}) {
+        SCOPED_TRACE(heading);
+        unit.SetHeading(heading);  // facing the camera, then facing away
+        const Bitmap picture = Draw(renderer, *context);
+        if (std::getenv("MOBRUSH_KEEP_PICTURES"))
+            picture.SavePng(std::filesystem::temp_directory_path() / ("mobrush_unit_" + std::to_string(eyes) + ".png"));
+        const int whites = PixelsNear(picture, 247, 247, 247, 12);
+        const int pupils = PixelsNear(picture, 18, 20, 33, 14);
+        EXPECT_EQ(whites > 20 && pupils > 10, eyes) << whites << " white, " << pupils << " dark";
+        EXPECT_GT(PixelsNear(picture, 0, 255, 0, 2), 10000);  // the body does not fill the view
+    }
 }
 
 }  // namespace
