@@ -20,10 +20,13 @@
 // cost: R", the interleaved look over the plain frame (the budget on llvmpipe is 1.30).
 //
 // Usage: mobrush_bench_look [Google Benchmark flags]
+// With MOBRUSH_BENCH_PICTURE=FILE.png set, the look's scene (MidRun/1) is also written there
+// after its warm-up, to see what was measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -124,7 +127,8 @@ struct Scene {
                 // A sunflower spiral: even density, a round crowd.
                 const float r = 0.24f * std::sqrt(static_cast<float>(i));
                 const float a = static_cast<float>(i) * 2.39996f;
-                const Eng::Vec3 at{cx + r * std::cos(a) * 0.8f, 0.0f, kStartZ + r * std::sin(a)};
+                // Drawn out along the lane so each crowd keeps to its own.
+                const Eng::Vec3 at{cx + r * std::cos(a) * 0.45f, 0.0f, kStartZ + r * std::sin(a) * 2.0f};
                 Eng::GameObject& unit = parent ? Eng::GameObject::Create("Unit", *parent) : Eng::GameObject::Create("Unit");
                 if (variant == kPlain) {
                     unit.AddComponent<Eng::MeshRenderer>(capsule, colour);
@@ -219,6 +223,11 @@ void MidRun(benchmark::State& state) {
     } catch (const Eng::NoGraphicsError& e) {
         state.SkipWithError(e.what());
         return;
+    }
+    if (const char* file = std::getenv("MOBRUSH_BENCH_PICTURE"); file && *file && state.range(0) == kLook) {
+        for (int i = 0; i < 30; ++i) scene->Step();  // the gait under way
+        scene->DrawFrame();
+        scene->renderer->Capture(kWidth, kHeight).SavePng(file);
     }
     for (auto _ : state) {
         scene->Step();
