@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
             },
             "WxH"));
 
+    app.add_option("--quality", game.quality,
+                   "Rendering quality: 0 plain (no anti-aliasing, no shadows), 1 2x anti-aliasing, 2 the full look")
+        ->check(CLI::Range(0, 2));
     app.add_option("--msaa", game.msaa,
                    "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "
                    "GPU, none on a software rasteriser)")

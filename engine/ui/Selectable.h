@@ -38,10 +38,10 @@ public:
     void SetColors(const ColorBlock& value);
 
     // How far the widget shrinks while it is held (1: not at all, 0.93: a button that gives
-    // under the finger). It eases in and out in about 0.1 s of unscaled time, as a factor on the
+    // under the finger; at least 0.1). It eases in and out in about 0.1 s of unscaled time, as a factor on the
     // object's own scale, so a tween on that scale still works alongside.
     float pressedScale() const { return pressedScale_; }
-    void SetPressedScale(float value) { pressedScale_ = value; }
+    void SetPressedScale(float value) { pressedScale_ = value < 0.1f ? 0.1f : value; }
 
     Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
