@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -19,11 +20,9 @@ struct GameOptions {
     std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
-    // The renderer's quality level (--quality 0..2: Eng::RenderSettingsForQuality); none: the
-    // full look.
-    std::optional<int> quality;
-    // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none), over the quality's;
-    // none given: 4 for headless pictures, the renderer's automatic choice in a window.
+    std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
+    // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
+    // headless pictures, the renderer's automatic choice in a window.
     std::optional<int> msaa;
     // A simulated device's cut-outs (--safe-area): "notch" or "L,B,R,T" in pixels; empty:
     // the whole screen is safe.

@@ -12,10 +12,9 @@
 namespace Mobrush::App {
 
 GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : options_(options) {
-    Eng::RenderSettings settings = options.quality ? Eng::RenderSettingsForQuality(*options.quality) : Eng::RenderSettings{};
-    // A headless picture is one frame: it gets the full anti-aliasing unless asked otherwise.
-    if (options.msaa) settings.msaaSamples = *options.msaa;
-    else if (!options.quality) settings.msaaSamples = options.headless ? 4 : Eng::RenderSettings::kAutomatic;
+    Eng::RenderSettings settings;
+    // A headless picture is one frame: it always gets the full anti-aliasing.
+    settings.msaaSamples = options.msaa.value_or(options.headless ? 4 : Eng::RenderSettings::kAutomatic);
     if (options.headless) {
         headless_ = std::make_unique<Eng::HeadlessPlatform>();
         headless_->SetRenderSettings(settings);

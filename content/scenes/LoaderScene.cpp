@@ -4,14 +4,18 @@
 
 #include "content/scenes/FadingSplash.h"
 #include "content/ui/UiSkin.h"
+#include "content/ui/Widgets.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/app/AppRoot.h"
+#include "src/debug/DebugButton.h"
 #include "src/sounds/Bump.h"
 
 namespace Mobrush::Content {
@@ -20,6 +24,8 @@ namespace {
 
 // Above every window of the game while it is shown.
 constexpr int kSplashSortingOrder = 1000;
+// The debug button and its panel lie above everything, the splash included.
+constexpr int kDebugSortingOrder = 2000;
 // Above everything: the cut-outs of a simulated device hide what a real one would.
 constexpr int kDeviceSortingOrder = 30000;
 const Eng::Color kSplashColour{0.20f, 0.45f, 1.00f};
@@ -95,6 +101,17 @@ void BuildLoaderScene(Eng::Scene& scene) {
     auto& pulse = title.AddComponent<Vorn::Sound::Bump>();
     pulse.scaleValue = 1.05f;
     pulse.scaleTime = 0.5f;
+
+    // The debug button: it removes itself in the Release flavour. It opens the panel on its
+    // own canvas, so the panel lives as long as the loader scene, over every game scene.
+    Eng::GameObject& debugCanvasObject = scene.CreateRoot("DebugCanvas");
+    debugCanvasObject.AddComponent<Eng::RectTransform>();
+    debugCanvasObject.AddComponent<Eng::Canvas>().SetSortingOrder(kDebugSortingOrder);
+    Eng::Button& debugButton = Widgets::Button(debugCanvasObject, "DebugButton",
+                                               Widgets::At({0, 1}, {24, -24}, {120, 120}), "DBG",
+                                               {0.15f, 0.16f, 0.22f, 0.85f}, 34.0f);
+    debugButton.gameObject().AddComponent<Eng::CanvasGroup>();
+    debugButton.gameObject().AddComponent<Vorn::Debug::DebugButton>();
 
     BuildSimulatedDevice(scene);
 }

@@ -9,6 +9,8 @@ struct RenderSettings {
     // device offers. The frame is resolved into the surface before anyone reads it.
     // kAutomatic: 4 on a GPU, none on a software rasteriser (llvmpipe, SwiftShader), where
     // multisampling doubles the cost of a frame; a tiled phone GPU resolves on chip for little.
+    // NOTE: it belongs to the quality level that draws the world at full resolution; a level
+    // that scales the world down (QualitySettings) draws without it, whatever this asks.
     static constexpr int kAutomatic = -1;
     int msaaSamples = kAutomatic;
     // The scene's Atmosphere (sky gradient and distance fog); off: clear colour, no fog.
@@ -16,9 +18,5 @@ struct RenderSettings {
     // Blob shadows of BlobShadow components and units.
     bool blobShadows = true;
 };
-
-// The settings of a quality level: 0 the cheapest (no multisampling, no shadows), 1 2x
-// multisampling, 2 the full look with 4x.
-RenderSettings RenderSettingsForQuality(int level);
 
 }  // namespace Eng

@@ -8,18 +8,6 @@
 
 namespace Eng {
 
-RenderSettings RenderSettingsForQuality(int level) {
-    RenderSettings s;
-    s.msaaSamples = 4;
-    if (level <= 0) {
-        s.msaaSamples = 1;
-        s.blobShadows = false;
-    } else if (level == 1) {
-        s.msaaSamples = 2;
-    }
-    return s;
-}
-
 Renderer::Renderer() : device_(std::make_unique<RenderDevice>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const std::string name = RenderDevice::DescribeContext();
@@ -39,7 +27,9 @@ void Renderer::Render(int width, int height) {
     builder_.Build(frame_, width, height);
     const int wanted = settings_.msaaSamples == RenderSettings::kAutomatic ? (softwareRasterizer_ ? 1 : 4)
                                                                           : settings_.msaaSamples;
-    const int samples = std::min(wanted, maxSamples_);
+    // A world drawn at a lower resolution is stretched over the output anyway, and the device
+    // draws it into a plain target of its own: multisampling is for the full resolution only.
+    const int samples = frame_.worldScale < 1.0f ? 1 : std::min(wanted, maxSamples_);
     if (samples <= 1 || width <= 0 || height <= 0) {
         multisampled_.reset();
         activeSamples_ = 1;
