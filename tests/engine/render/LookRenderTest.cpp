@@ -10,6 +10,7 @@
 
 #include "engine/render/Atmosphere.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/UnitRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/EngineHarness.h"
@@ -60,6 +61,28 @@ TEST_F(LookRender, MultisampledEdgesAreResolvedBeforeTheyAreRead) {
         EXPECT_LT(picture.At(64, 64)[0], 10);
         EXPECT_GT(picture.At(2, 2)[0], 245);
     }
+}
+
+TEST_F(LookRender, AWorldDrawnAtALowerResolutionIsNotMultisampled) {
+    MOBRUSH_REQUIRE_GL(context, 128, 128);
+    Screen::Set(128, 128, 160.0f);
+    GameObject& cam = GameObject::Create("Camera");
+    cam.AddComponent<Camera>().SetBackgroundColor(Color::White());
+    cam.transform().SetPosition({0, 0, -5});
+    Testing::MakeMesh("Wall", Primitives::Quad(3, 3), Color::Black(), {0, 0, 0});
+    QualitySettings::SetQualityLevel(0);  // the world at half the resolution, stretched
+    Renderer renderer;
+    RenderSettings settings;
+    settings.msaaSamples = 4;
+    renderer.SetSettings(settings);
+    // A multisampled output would refuse the stretched world's blit; the frame is whole.
+    const Bitmap picture = Draw(renderer, *context);
+    EXPECT_EQ(renderer.activeSamples(), 1);
+    EXPECT_LT(picture.At(64, 64)[0], 10);
+    EXPECT_GT(picture.At(2, 2)[0], 245);
+    QualitySettings::SetQualityLevel(QualitySettings::defaultLevel());
+    Draw(renderer, *context);
+    EXPECT_GT(renderer.activeSamples(), 1);
 }
 
 TEST_F(LookRender, TheSkyGrowsDeeperUpwardsAndTheFogTakesFarThingsIntoTheHorizon) {
