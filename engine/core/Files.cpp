@@ -60,10 +60,11 @@ void WriteNewFile(const std::filesystem::path& path, std::string_view bytes, Fai
 bool KeepsCurrentBackup(const std::filesystem::path& file, const std::filesystem::path& bak,
                         const ContentCheck& check) {
     if (!check) return false;
+    const auto backup = Files::ReadAll(bak);
+    if (!backup) return false;
     const auto current = Files::ReadAll(file);
     if (current && !check(*current)) return false;
-    const auto backup = Files::ReadAll(bak);
-    return backup && !check(*backup);
+    return !check(*backup);
 }
 
 }  // namespace
@@ -156,12 +157,12 @@ std::optional<Files::ReadResult> Files::ReadWithBackup(const std::filesystem::pa
         if (auto backup = ReadAll(BackupPath(file))) return ReadResult{std::move(*backup), true, {}};
         return std::nullopt;
     }
+    // Without a backup there is nothing to choose: the file's reader reports its faults.
     if (!check) return ReadResult{std::move(*bytes), false, {}};
+    auto backup = ReadAll(BackupPath(file));
+    if (!backup) return ReadResult{std::move(*bytes), false, {}};
     std::optional<std::string> problem = check(*bytes);
-    if (!problem) return ReadResult{std::move(*bytes), false, {}};
-    if (auto backup = ReadAll(BackupPath(file)); backup && !check(*backup)) {
-        return ReadResult{std::move(*backup), true, std::move(*problem)};
-    }
+    if (problem && !check(*backup)) return ReadResult{std::move(*backup), true, std::move(*problem)};
     return ReadResult{std::move(*bytes), false, {}};
 }
 
