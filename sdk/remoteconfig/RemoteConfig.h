@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -91,12 +92,26 @@ public:
 
     const RemoteConfigOptions& Options() const { return options_; }
 
+    // Why `bytes` are not a readable store of kept values, or nullopt when they are. A store
+    // that is not JSON, nests too deeply, or holds a value of the wrong kind or out of range
+    // (a fetch time beyond what the clock holds) is damaged: its backup is read instead when
+    // that is sound, else the kept values are dropped.
+    static std::optional<std::string> FindStoreProblem(std::string_view bytes);
+
 private:
     struct Snapshot {
+        // Redacted as in the log (RedactUrl): credentials and keys never reach the disk.
+        // NOTE: so two URLs that differ only there count as the same source of values.
         std::string url;
         Clock::time_point time;
         Entries entries;
     };
+    struct Store {
+        std::optional<Snapshot> fetched;
+        std::optional<Snapshot> active;
+    };
+    // The kept values of the store file; throws when the bytes are no such store.
+    static Store ParseStore(std::string_view bytes);
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;
