@@ -14,7 +14,13 @@ struct GameOptions {
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
     std::string screenshot;              // headless: write the last frame drawn to this PNG
+    // Where the remote configuration is fetched from, over the variable and the settings
+    // asset; an empty text names none.
+    std::optional<std::string> remoteConfigUrl;
 };
+
+// Adds --remote-config-url to `command`, storing into `url`.
+CLI::Option* AddRemoteConfigUrlOption(CLI::App& command, std::optional<std::string>& url);
 
 // Runs the game with the options given; returns the process exit code.
 int RunGame(const GameOptions& options);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/AppOptions.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,8 +24,7 @@ namespace {
 
 struct ConfigToolOptions {
     std::string dataDir;
-    std::string remoteConfigUrl;
-    bool hasRemoteConfigUrl = false;
+    std::optional<std::string> remoteConfigUrl;
 };
 
 // The start-up waits at most 5 s for the remote texts, but a late answer is waited for before
@@ -54,7 +55,7 @@ Vorn::Configs::Json Describe(Eng::Container& container) {
 // Runs the game's start-up on the real clock (remote fetches take wall-clock time) until the
 // configuration objects are filled and the cache was written once.
 int Show(const ConfigToolOptions& options) {
-    if (options.hasRemoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(options.remoteConfigUrl);
+    if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
     try {
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
@@ -94,12 +95,8 @@ void AddConfigTool(CLI::App& app, int& exitCode) {
     CLI::App* show = config->add_subcommand(
         "show", "Run the start-up until the configuration is filled and the cache written, then print both as JSON");
     show->add_option("--data-dir", options->dataDir, "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
-    CLI::Option* url = show->add_option("--remote-config-url", options->remoteConfigUrl,
-                                        "Fetch the remote configuration from this URL (an empty text: none)");
-    show->callback([options, url, &exitCode] {
-        options->hasRemoteConfigUrl = url->count() > 0;
-        exitCode = Show(*options);
-    });
+    AddRemoteConfigUrlOption(*show, options->remoteConfigUrl);
+    show->callback([options, &exitCode] { exitCode = Show(*options); });
 }
 
 }  // namespace Mobrush::App

@@ -8,13 +8,16 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/platform/PlatformError.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
 
 int RunGame(const GameOptions& options) {
     try {
+        if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
@@ -22,6 +25,8 @@ int RunGame(const GameOptions& options) {
         // repeatable and as fast as the machine allows.
         engineOptions.virtualClock = options.headless && frames.has_value();
         Eng::Engine engine(engineOptions);
+        // The engine has said why; a game that cannot keep its progress must not seem to run.
+        if (!engine.dataDirProblem().empty()) return 2;
         std::unique_ptr<GameDisplay> display;
         try {
             display = std::make_unique<GameDisplay>(engine, options);
@@ -33,6 +38,8 @@ int RunGame(const GameOptions& options) {
                        (options.headless ? " headless" : ""));
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

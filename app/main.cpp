@@ -44,9 +44,13 @@ int main(int argc, char** argv) {
             "N"));
     app.add_option("--screenshot", game.screenshot,
                    "Draw the frame after --frames N frames (default 1) into this PNG file")
-        ->needs(headless);
+        ->needs(headless)
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); },
+            "FILE"));
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
+    AddRemoteConfigUrlOption(app, game.remoteConfigUrl);
 
     int toolExit = 0;
     for (const Tool& tool : kTools)

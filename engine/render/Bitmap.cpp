@@ -2,6 +2,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -97,11 +98,17 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw BitmapError("Cannot write picture " + file.string());
+        if (!out) throw BitmapError("Cannot write picture " + file.string() + ": " + std::strerror(errno));
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
         out.flush();
-        if (!out) throw BitmapError("Cannot write picture " + file.string());
+        if (!out) {
+            const int error = errno;
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw BitmapError("Cannot write picture " + file.string() + ": " + std::strerror(error));
+        }
     }
     std::error_code ec;
     std::filesystem::rename(temp, file, ec);

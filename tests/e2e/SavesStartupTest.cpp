@@ -54,8 +54,6 @@ TEST_F(SavesStartupTest, StartSequenceReadsAppliesAndUnblocksSaving) {
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ((*document)["header"]["serializationVersion"], 8);
     for (const auto& line : harness.capture().lines()) {
-        // The shipped settings name no remote configuration service (reported once).
-        if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
         EXPECT_NE(line.level, Eng::LogLevel::Error) << line.text;
         EXPECT_NE(line.level, Eng::LogLevel::Exception) << line.text;
     }

@@ -57,9 +57,6 @@ protected:
     }
     void ExpectNoErrors() {
         for (const auto& line : harness.capture().lines()) {
-            // The shipped settings name no remote configuration service: its absence is
-            // reported once, and the built-in texts stand in.
-            if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
             EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
         }
     }
