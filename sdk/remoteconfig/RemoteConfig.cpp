@@ -170,6 +170,13 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
         slot->options_.dataFolder != options.dataFolder ||
         slot->options_.developerMode != options.developerMode) {
         slot = std::make_shared<RemoteConfig>(std::move(options));
+        // A fetch still under way when the run ends would call back into a program that is
+        // being torn down: the engine's shutdown stops and waits for it first.
+        if (Eng::Engine* engine = Eng::Engine::TryCurrent()) {
+            engine->AddShutdownAction([weak = std::weak_ptr<RemoteConfig>(slot)] {
+                if (auto config = weak.lock()) config->AbortFetches();
+            });
+        }
     }
     return slot;
 }
@@ -180,7 +187,9 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options)
     Load();
 }
 
-RemoteConfig::~RemoteConfig() {
+RemoteConfig::~RemoteConfig() { AbortFetches(); }
+
+void RemoteConfig::AbortFetches() {
     abort_ = true;
     std::vector<Worker> workers;
     {

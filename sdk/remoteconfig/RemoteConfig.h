@@ -80,6 +80,10 @@ public:
     // and `done` is called there, with the RemoteConfigError on failure; a failure leaves the
     // kept values as they were.
     void FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback done);
+    // Aborts the fetches under way and waits for them (their callbacks run, with a network
+    // error, before this returns); fetches asked for later fail at once. The default instance
+    // does this when the engine it was made under shuts down, so no fetch outlives the run.
+    void AbortFetches();
     // Makes the fetched values the active ones and keeps them; true when there were fetched
     // values not activated yet, false when nothing changed.
     std::future<bool> ActivateAsync();

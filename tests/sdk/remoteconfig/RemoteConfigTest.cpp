@@ -218,6 +218,30 @@ TEST_F(RemoteConfigTest, KeptValuesNeverHoldTheUrlsCredentialsOrKey) {
     EXPECT_EQ(server_.RequestCount(), 1);
 }
 
+// A run that ends while the default instance fetches: the engine's shutdown ends the fetch
+// and waits for its callback, so nothing calls back into a program being torn down.
+TEST_F(RemoteConfigTest, EngineShutdownEndsTheDefaultInstancesFetchAndWaitsForIt) {
+    server_.Hold();
+    std::atomic<bool> called{false};
+    std::exception_ptr outcome;
+    {
+        Eng::Testing::EngineHarness harness;
+        RemoteConfig::SetUrlOverride(server_.Url());
+        auto config = RemoteConfig::DefaultInstance();
+        RemoteConfig::SetUrlOverride(std::nullopt);
+        config->FetchAsync(std::chrono::seconds(0), [&](std::exception_ptr error) {
+            outcome = error;
+            called = true;
+        });
+        ASSERT_TRUE(server_.WaitForRequests(1));
+        harness.Shutdown();
+        EXPECT_TRUE(called);
+    }
+    server_.Release();
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ(CodeOf(outcome), RemoteConfigErrorCode::Network);
+}
+
 TEST(RemoteConfigUrl, CommandLineWinsOverEnvironmentWinsOverSettings) {
     Eng::Testing::EngineHarness harness;
     RemoteConfig::SetUrlOverride(std::nullopt);
