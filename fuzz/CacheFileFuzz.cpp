@@ -14,8 +14,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Mobrush::Fuzz;
     using namespace Vorn::Configs;
-    static const bool quiet = (Quiet(), true);
-    (void)quiet;
     const std::string bytes(Text(data, size));
     for (const std::string& file : {bytes, Eng::Utf8ToUtf16Le(bytes)}) {
         CacheSave save;

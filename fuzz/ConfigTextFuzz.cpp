@@ -83,8 +83,6 @@ std::optional<ConfigMeta> MetaOf(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Mobrush::Fuzz;
     using namespace Vorn::Configs;
-    static const bool quiet = (Quiet(), true);
-    (void)quiet;
     const std::string text(Text(data, size));
 
     // The text as one configuration value, with its meta block split off first.

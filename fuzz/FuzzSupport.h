@@ -16,9 +16,6 @@
 
 namespace Mobrush::Fuzz {
 
-// The code under test logs every damaged input it meets; millions of such lines would only
-// slow the fuzzer down.
-inline void Quiet() { Eng::Log::SetSinks({}); }
 
 // A folder of this process, on a memory file system where there is one (so the safe writes'
 // flushes cost nothing), removed at exit.
@@ -48,3 +45,11 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace Mobrush::Fuzz
+
+// Runs once before the first input. The code under test logs every damaged input it meets;
+// millions of such lines would only slow the fuzzer down. (Each target is one file, so this
+// definition is made once per program.)
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Eng::Log::SetSinks({});
+    return 0;
+}

@@ -15,8 +15,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Mobrush::Fuzz;
-    static const bool quiet = (Quiet(), true);
-    (void)quiet;
     const std::string bytes(Text(data, size));
     const auto file = ScratchFolder() / "prefs.json";
     std::filesystem::remove(Eng::Files::BackupPath(file));

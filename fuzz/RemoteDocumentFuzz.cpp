@@ -13,8 +13,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Mobrush::Fuzz;
-    static const bool quiet = (Quiet(), true);
-    (void)quiet;
     const std::string bytes(Text(data, size));
 
     // As an answer over the network.

@@ -75,7 +75,6 @@ struct Setup {
     std::unique_ptr<Saver> saver;
 
     Setup() {
-        Quiet();
         table.Declare<FuzzRecord>({"LevelSave"});
         converter.AddConverter(std::make_unique<DropOlderSavesConverter>(8));
         parser = std::make_unique<SaveParser>(table);

@@ -49,27 +49,8 @@ TEST(Preferences, DamagedFileIsLoggedAndReplacedByAnEmptyStore) {
     EXPECT_NE(text->find("fresh"), std::string::npos);
 }
 
-TEST(Preferences, DamagedFileFallsBackToASoundBackup) {
-    Testing::EngineHarness harness;
-    const auto file = harness.dataDir() / "prefs.json";
-    Preferences::SetInt("coins", 7);
-    harness.RunFrames(1);
-    Preferences::SetInt("coins", 8);
-    harness.RunFrames(1);  // ".bak" now holds coins = 7
-    harness.Shutdown();
-    std::ofstream(file) << "{ not json";
-    harness.Restart();
-    EXPECT_TRUE(harness.capture().Contains("are damaged"));
-    EXPECT_TRUE(harness.capture().Contains("read from their backup copy"));
-    EXPECT_EQ(Preferences::GetInt("coins"), 7);
-    Preferences::SetInt("coins", 9);
-    harness.RunFrames(1);
-    // The damaged text never became the backup.
-    EXPECT_NE(Files::ReadAll(Files::BackupPath(file)).value().find("coins"), std::string::npos);
-}
-
-// A stored file that is valid JSON but holds something no write of the store makes: treated
-// like any damaged file, so the sound backup is read.
+// A damaged stored file (not JSON, or JSON that no write of the store makes): the sound
+// backup is read, and the damaged text never becomes the backup.
 struct DamagedStore {
     const char* name;
     std::string text;
@@ -90,8 +71,13 @@ TEST_P(DamagedPreferences, FallBackToTheSoundBackup) {
     std::ofstream(file, std::ios::trunc) << GetParam().text;
     harness.Restart();
     EXPECT_TRUE(harness.capture().Contains("are damaged")) << GetParam().name;
+    EXPECT_TRUE(harness.capture().Contains("read from their backup copy")) << GetParam().name;
     EXPECT_EQ(Preferences::GetInt("coins"), 7) << GetParam().name;
     EXPECT_FALSE(Preferences::HasKey("volume")) << GetParam().name;
+    Preferences::SetInt("coins", 9);
+    harness.RunFrames(1);
+    EXPECT_EQ(PreferenceStore::FindProblem(Files::ReadAll(Files::BackupPath(file)).value()), std::nullopt)
+        << GetParam().name;
 }
 
 std::string NestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -99,6 +85,7 @@ std::string NestedArrays(int depth) { return std::string(depth, '[') + std::stri
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedPreferences,
     ::testing::Values(
+        DamagedStore{"NotJson", "{ not json"},
         DamagedStore{"IntBeyondItsRange", R"({"coins":{"type":"int","value":1e300}})"},
         DamagedStore{"IntOfAHugeWholeNumber", R"({"coins":{"type":"int","value":9223372036854775807}})"},
         DamagedStore{"IntOfAFraction", R"({"coins":{"type":"int","value":2.5}})"},
