@@ -36,7 +36,7 @@ void WriteNewFile(const std::filesystem::path& path, std::string_view bytes, Fai
     ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
-    if (fd < 0) Fail("Cannot open", path);
+    if (fd < 0) fail("Cannot open", path, errno);
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
