@@ -168,7 +168,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
     std::shared_ptr<RemoteConfig>& slot = DefaultSlot();
     if (slot == nullptr || slot->options_.url != options.url ||
         slot->options_.dataFolder != options.dataFolder ||
-        slot->options_.developerMode != options.developerMode) {
+        slot->options_.developerMode != options.developerMode || slot->abort_) {
         slot = std::make_shared<RemoteConfig>(std::move(options));
         // A fetch still under way when the run ends would call back into a program that is
         // being torn down: the engine's shutdown stops and waits for it first.

@@ -65,7 +65,8 @@ public:
     // resource; nullopt when none of them names one (an empty text names none).
     static std::optional<std::string> ConfiguredUrl();
     // The instance for the configured URL over the running engine's data folder and clock,
-    // made anew when the URL, the folder or the developer mode changed. Throws
+    // made anew when the URL, the folder or the developer mode changed, or when an engine's
+    // shutdown aborted the previous one. Throws
     // RemoteConfigError (NotConfigured) when no URL is configured.
     static std::shared_ptr<RemoteConfig> DefaultInstance();
 

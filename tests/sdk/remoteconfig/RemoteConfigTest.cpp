@@ -219,27 +219,29 @@ TEST_F(RemoteConfigTest, KeptValuesNeverHoldTheUrlsCredentialsOrKey) {
 }
 
 // A run that ends while the default instance fetches: the engine's shutdown ends the fetch
-// and waits for its callback, so nothing calls back into a program being torn down.
+// and waits for its callback, so nothing calls back into a program being torn down; the next
+// run on the same folder fetches again.
 TEST_F(RemoteConfigTest, EngineShutdownEndsTheDefaultInstancesFetchAndWaitsForIt) {
     server_.Hold();
     std::atomic<bool> called{false};
     std::exception_ptr outcome;
-    {
-        Eng::Testing::EngineHarness harness;
-        RemoteConfig::SetUrlOverride(server_.Url());
-        auto config = RemoteConfig::DefaultInstance();
-        RemoteConfig::SetUrlOverride(std::nullopt);
-        config->FetchAsync(std::chrono::seconds(0), [&](std::exception_ptr error) {
-            outcome = error;
-            called = true;
-        });
-        ASSERT_TRUE(server_.WaitForRequests(1));
-        harness.Shutdown();
-        EXPECT_TRUE(called);
-    }
+    Eng::Testing::EngineHarness harness;
+    RemoteConfig::SetUrlOverride(server_.Url());
+    RemoteConfig::DefaultInstance()->FetchAsync(std::chrono::seconds(0), [&](std::exception_ptr error) {
+        outcome = error;
+        called = true;
+    });
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    harness.Restart();
+    EXPECT_TRUE(called);
     server_.Release();
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(CodeOf(outcome), RemoteConfigErrorCode::Network);
+
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    auto next = RemoteConfig::DefaultInstance();
+    RemoteConfig::SetUrlOverride(std::nullopt);
+    EXPECT_EQ(Fetch(*next, std::chrono::seconds(0)), nullptr);
 }
 
 TEST(RemoteConfigUrl, CommandLineWinsOverEnvironmentWinsOverSettings) {
