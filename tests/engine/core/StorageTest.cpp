@@ -316,6 +316,8 @@ TEST(Resources, LoadsByPathWithoutExtensionAndListsAFolder) {
     EXPECT_EQ(Resources::LoadText("Configs/b").value(), "hello");
     EXPECT_FALSE(Resources::LoadText("Configs/../secret").has_value());
     EXPECT_EQ(Resources::List("Configs"), (std::vector<std::string>{"Configs/a", "Configs/b"}));
+    std::ofstream(dir.path() / "Configs" / "deep.json") << NestedArrays(80'000);
+    EXPECT_THROW(Resources::LoadJson("Configs/deep"), nlohmann::json::parse_error);
     Resources::SetRoot(MOBRUSH_SOURCE_ASSETS);
 }
 
