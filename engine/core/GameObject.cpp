@@ -50,6 +50,13 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
+bool GameObject::destroyed() const {
+    if (destroyed_) return true;
+    for (const GameObject* go = this; go != nullptr; go = go->parent_)
+        if (go->destroyRequested_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
@@ -132,6 +139,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, std::size_t index
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     GameObject& ref = *children_[index];
     ref.transform_->MarkDirty();
+    ref.transform_->OnParentChanged();
     if (refresh) ref.RefreshActive();
 }
 

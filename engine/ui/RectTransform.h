@@ -71,6 +71,12 @@ public:
     // The root screen-space canvas this rect belongs to, or null.
     Canvas* canvas() const;
 
+protected:
+    // Under a new parent the rectangle keeps its local position and is sized against the new
+    // parent's rectangle; its children follow the new size as they follow any change of it
+    // (a template built detached and instantiated under a canvas lays out against the canvas).
+    void OnParentChanged() override { FollowParentRect(); }
+
 private:
     friend class Canvas;
 

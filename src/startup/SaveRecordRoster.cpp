@@ -1,14 +1,15 @@
 // The program's save record classes, in discovery order.
 #include "src/startup/SaveRecordRoster.h"
 
+#include "src/levels/LevelSave.h"
+
 namespace Vorn::Core {
 
 void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // In package order. To add a record: include its header above, replace its comment line
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
     // src/startup/CMakeLists.txt.
-    (void)table;
-    // LevelSave, saved as "LevelSave", package "Game.LevelBased"
+    table.Declare<Halvren::LevelBased::LevelSave>({"LevelSave"});
     // WalletSave, saved as "Wallet", package "Vorn.Wallet"
     // AdDisableSaveData, saved as "Ads", package "Vorn.Advertising"
 }

@@ -51,9 +51,10 @@ rc=$?
 grep -q "Quitting on SIGTERM" "$d/term.txt" || fail "SIGTERM: not seen by the frame loop"
 grep -q "mobrush stopped after" "$d/term.txt" || fail "SIGTERM: no normal stop"
 
-# What the game makes in its data folder is its owner's only.
+# What the game makes in its data folder is its owner's only (what it made before the signal).
 [ "$(stat -c %a "$d/term")" = 700 ] || fail "data folder rights $(stat -c %a "$d/term")"
-for f in "$d/term/prefs.json" "$d/term/mobrush.log" "$d/term/cache.dat"; do
+[ -f "$d/term/mobrush.log" ] || fail "no log file"
+for f in "$d/term"/*; do
     [ "$(stat -c %a "$f")" = 600 ] || fail "$f rights $(stat -c %a "$f")"
 done
 echo "game options test passed"
