@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppOptions.h"
+#include "app/GameAudio.h"
 #include "app/GameDisplay.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
@@ -59,6 +60,7 @@ int RunGame(const GameOptions& options) {
         }
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
+        GameAudio audio(options);
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
         // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
@@ -66,7 +68,9 @@ int RunGame(const GameOptions& options) {
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
-        return display->Finish();
+        const int audioExit = audio.Finish();
+        const int displayExit = display->Finish();
+        return displayExit != 0 ? displayExit : audioExit;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mobrush: %s\n", e.what());
         return 1;

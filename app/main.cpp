@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    app.add_flag("--headless", game.headless, "Run without a window");
+    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); },
             "FILE"));
+    app.add_option("--audio-out", game.audioOut,
+                   "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
+        ->needs(headless);
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
     app.add_option_function<std::string>(

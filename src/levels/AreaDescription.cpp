@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Halvren::LevelBased {
 
 namespace {
@@ -81,11 +83,7 @@ private:
         const Json& child = value_.is_object() && value_.contains(name) ? value_.at(name) : kNull;
         return Member(child, path_.empty() ? name : path_ + "." + name, file_);
     }
-    std::string Describe() const {
-        std::string text = value_.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
-        return text;
-    }
+    std::string Describe() const { return Eng::JsonExcerpt(value_, 40); }
 
     const Json& value_;
     std::string path_;
@@ -131,7 +129,7 @@ AreaPoint ReadPoint(const Member& member, float afterZ) {
 AreaDescription AreaDescription::Parse(std::string_view text, const std::string& file, std::string areaId) {
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
+        json = Eng::ParseJsonText<Json>(text);
     } catch (const Json::parse_error& error) {
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());
     }

@@ -4,9 +4,11 @@
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/gameplay/mobrush/MobrushInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/levels/LevelBasedInstaller.h"
 #include "src/saves/SavesInstaller.h"
+#include "src/sounds/SoundModule.h"
 #include "src/startup/GameplayFlowSteps.h"
 #include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
@@ -24,14 +26,14 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // DebugPanelInstaller, package "Vorn.DebugPanel"
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
-        // SoundModule, package "Vorn.Sound"
+        AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
         // AdvertisingInstaller, package "Vorn.Advertising"
         AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow", Halvren::Flow::StartSequence(BindStartSequence)),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         // AnalyticsInstaller, package "Vorn.Analytics"
         AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", GameplayFlowSteps()),
-        // MobrushInstaller, package "Game.Mobrush"
+        AutoInstalledModule<Halvren::Mobrush::MobrushInstaller>("Game.Mobrush"),
         // FakeAdInstaller, package "Vorn.Advertising.FakeAds"
         // ApplovinMaxAdsInstaller, package "Vorn.Advertising.ApplovinMax"
         // AppsFlyerAnalyticsInstaller, package "Vorn.Analytics.AppsFlyer"

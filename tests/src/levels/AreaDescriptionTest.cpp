@@ -109,11 +109,14 @@ TEST(AreaDescription, AFaultNamesTheFileAndTheMember) {
 }
 
 TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
-    try {
-        AreaDescription::Parse("{\"trackLength\": ", kFile, "area_x");
-        FAIL() << "no error";
-    } catch (const AreaDescriptionError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u) << error.what();
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    for (const std::string& text : {std::string("{\"trackLength\": "), "{\"trackLength\": " + deep + "}"}) {
+        try {
+            AreaDescription::Parse(text, kFile, "area_x");
+            FAIL() << "no error";
+        } catch (const AreaDescriptionError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u) << error.what();
+        }
     }
 }
 
