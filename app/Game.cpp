@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "app/GameAudio.h"
 #include "app/GameDisplay.h"
+#include "app/ScriptedTaps.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,10 @@ int RunGame(const GameOptions& options) {
         GameAudio audio(options);
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
+        std::vector<ScriptedTap> taps;
+        for (const std::string& text : options.taps)
+            if (auto tap = ParseTap(text)) taps.push_back(*tap);
+        ScheduleTaps(engine, std::move(taps));
         // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
         Eng::QuitSignals::Install();
         engine.Run(frames);

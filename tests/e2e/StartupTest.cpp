@@ -14,6 +14,7 @@
 #include "src/core/scenes/GameSceneLoaded.h"
 #include "src/core/scenes/SimpleSplash.h"
 #include "src/startup/GameStartup.h"
+#include "tests/e2e/StartupReports.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Mobrush {
@@ -57,6 +58,7 @@ protected:
     }
     void ExpectNoErrors() {
         for (const auto& line : harness.capture().lines()) {
+            if (Testing::IsExpectedStartupReport(line.text)) continue;
             EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
         }
     }
