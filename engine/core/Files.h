@@ -26,9 +26,10 @@ class Files {
 public:
     // Writes `bytes` to "<file>.tmp", flushes it to disk, then renames it over `file` (an
     // atomic replace on POSIX). Creates the folder (see CreateFolders). The temporary file is
-    // made anew, readable by the owner only, and never through a symbolic link. Throws std::runtime_error naming the file
-    // and the system's reason on failure (also when the asked-for backup cannot be made); the
-    // old content and the old backup then stay in place and no temporary file is left.
+    // made anew, readable by the owner only, and never through a symbolic link. Throws
+    // std::runtime_error naming the file and the system's reason on failure (also when the
+    // asked-for backup cannot be made); the old content and the old backup then stay in place
+    // and no temporary file is left.
     // Thread-safe: writes are serialised process-wide.
     static void SafeWrite(const std::filesystem::path& file, std::string_view bytes,
                           SafeWriteOptions options = {});
@@ -52,6 +53,12 @@ public:
     // system's reason, also when a file stands where a folder should be.
     static void CreateFolders(const std::filesystem::path& folder);
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+    // Called with the file after each SafeWrite has committed it, on the writing thread, while
+    // writes are still serialised: it must not write files itself and must return quickly. The
+    // web build makes the browser's storage durable here. An empty function removes it.
+    using CommitObserver = std::function<void(const std::filesystem::path& file)>;
+    static void SetCommitObserver(CommitObserver observer);
     static std::filesystem::path TempPath(const std::filesystem::path& file);
 };
 

@@ -83,7 +83,13 @@ private:
         const Json& child = value_.is_object() && value_.contains(name) ? value_.at(name) : kNull;
         return Member(child, path_.empty() ? name : path_ + "." + name, file_);
     }
-    std::string Describe() const { return Eng::JsonExcerpt(value_, 40); }
+    std::string Describe() const {
+        // The excerpt stops walking once it is long enough: a description may nest deeper than
+        // a recursive dump could take.
+        std::string text = Eng::JsonExcerpt(value_, 41);
+        if (text.size() > 40) text = Eng::Excerpt(text, 37);
+        return text;
+    }
 
     const Json& value_;
     std::string path_;
@@ -130,7 +136,8 @@ AreaDescription AreaDescription::Parse(std::string_view text, const std::string&
     Json json;
     try {
         json = Eng::ParseJsonText<Json>(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is reported as out of range.
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());
     }
     return FromJson(json, file, std::move(areaId));
