@@ -1,7 +1,11 @@
 // The analytics outbox: events kept durably with their typed parameters.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "tests/support/EngineHarness.h"
 
@@ -32,6 +36,18 @@ TEST(AnalyticsOutbox, KeepsEventsWithTypedParametersAcrossReopening) {
     EXPECT_EQ(AnalyticsEventToJsonLine(events[0]),
               R"({"id":1,"name":"ab_test_config_applied","time":"2023-11-14T22:13:20.123Z","parameters":)"
               R"({"config_name":"levels_order","ratio":0.25,"count":1099511627776,"whole_double":2.0,"empty":""}})");
+}
+
+TEST(AnalyticsOutbox, TheFileAndItsJournalAreTheOwnersOnly) {
+    Eng::Testing::TempDir dir;
+    const auto file = dir.path() / AnalyticsOutbox::FileName;
+    AnalyticsOutbox outbox(file);
+    outbox.LogEvent("e", {}, Clock::now());
+    for (const auto& made : std::filesystem::directory_iterator(dir.path())) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << made.path();
+    }
 }
 
 TEST(AnalyticsOutbox, ReadsAfterAnIdAndDropsDeliveredEvents) {
