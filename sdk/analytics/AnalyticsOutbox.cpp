@@ -1,5 +1,5 @@
-// The analytics service's local outbox: every logged event is kept durably in SQLite until an
-// uploader takes it.
+// The local outbox of the analytics stand-ins: every event and user property kept durably in
+// SQLite with the service's name.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
 #include <cstdio>
@@ -68,7 +68,15 @@ std::string IsoUtc(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+const char* const kKindNames[] = {"event", "user_property"};
+
+RecordKind KindFromText(const std::string& text) {
+    return text == kKindNames[1] ? RecordKind::UserProperty : RecordKind::Event;
+}
+
 }  // namespace
+
+const char* ToString(RecordKind kind) { return kKindNames[kind == RecordKind::UserProperty ? 1 : 0]; }
 
 AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file) {
     std::error_code ignored;
@@ -102,6 +110,7 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file
             " name TEXT NOT NULL,"
             " value,"
             " PRIMARY KEY (event_id, position))");
+        UpgradeSchema();
     } catch (const std::exception& error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -120,17 +129,53 @@ void AnalyticsOutbox::Execute(const char* sql) const {
     }
 }
 
-std::int64_t AnalyticsOutbox::LogEvent(const std::string& name,
+void AnalyticsOutbox::UpgradeSchema() {
+    bool hasPlatform = false;
+    bool hasKind = false;
+    {
+        Statement columns(db_, "PRAGMA table_info(events)");
+        while (columns.Step() == SQLITE_ROW) {
+            const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+            hasPlatform = hasPlatform || column == "platform";
+            hasKind = hasKind || column == "kind";
+        }
+    }
+    if (!hasPlatform) {
+        Execute((std::string("ALTER TABLE events ADD COLUMN platform TEXT NOT NULL DEFAULT '") + LegacyPlatform +
+                 "'")
+                    .c_str());
+    }
+    if (!hasKind) Execute("ALTER TABLE events ADD COLUMN kind TEXT NOT NULL DEFAULT 'event'");
+}
+
+std::int64_t AnalyticsOutbox::LogEvent(const std::string& platform, const std::string& name,
                                        const std::vector<AnalyticsParameter>& parameters,
                                        std::chrono::system_clock::time_point timeUtc) {
     if (name.empty()) throw std::invalid_argument("An analytics event needs a name");
+    return Insert(platform, RecordKind::Event, name, parameters, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::SetUserProperty(const std::string& platform, const std::string& name,
+                                              const std::string& value,
+                                              std::chrono::system_clock::time_point timeUtc) {
+    if (name.empty()) throw std::invalid_argument("A user property needs a name");
+    return Insert(platform, RecordKind::UserProperty, name, {{"value", value}}, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::Insert(const std::string& platform, RecordKind kind, const std::string& name,
+                                     const std::vector<AnalyticsParameter>& parameters,
+                                     std::chrono::system_clock::time_point timeUtc) {
+    if (platform.empty()) throw std::invalid_argument("An analytics record needs the name of its platform");
     std::lock_guard lock(mutex_);
     Execute("BEGIN IMMEDIATE");
     try {
-        Statement insertEvent(db_, "INSERT INTO events (name, time_utc_ms) VALUES (?1, ?2)");
-        Check(db_, sqlite3_bind_text(insertEvent.get(), 1, name.c_str(), static_cast<int>(name.size()),
+        Statement insertEvent(db_, "INSERT INTO events (platform, kind, name, time_utc_ms) VALUES (?1, ?2, ?3, ?4)");
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 1, platform.c_str(), static_cast<int>(platform.size()),
                                      SQLITE_TRANSIENT));
-        Check(db_, sqlite3_bind_int64(insertEvent.get(), 2, ToMillis(timeUtc)));
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 2, ToString(kind), -1, SQLITE_STATIC));
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 3, name.c_str(), static_cast<int>(name.size()),
+                                     SQLITE_TRANSIENT));
+        Check(db_, sqlite3_bind_int64(insertEvent.get(), 4, ToMillis(timeUtc)));
         insertEvent.Step();
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
 
@@ -170,15 +215,18 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadEvents(std::int64_t afterId,
     std::lock_guard lock(mutex_);
     std::vector<AnalyticsEvent> events;
     Statement selectEvents(db_,
-                           "SELECT id, name, time_utc_ms FROM events WHERE id > ?1 ORDER BY id LIMIT ?2");
+                           "SELECT id, platform, kind, name, time_utc_ms FROM events WHERE id > ?1 ORDER BY id "
+                           "LIMIT ?2");
     Check(db_, sqlite3_bind_int64(selectEvents.get(), 1, afterId));
     Check(db_, sqlite3_bind_int64(selectEvents.get(), 2, limit ? static_cast<std::int64_t>(*limit) : -1));
     while (selectEvents.Step() == SQLITE_ROW) {
         AnalyticsEvent event;
         event.id = sqlite3_column_int64(selectEvents.get(), 0);
-        event.name = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 1));
+        event.platform = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 1));
+        event.kind = KindFromText(reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 2)));
+        event.name = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 3));
         event.timeUtc = std::chrono::system_clock::time_point(
-            std::chrono::milliseconds(sqlite3_column_int64(selectEvents.get(), 2)));
+            std::chrono::milliseconds(sqlite3_column_int64(selectEvents.get(), 4)));
         events.push_back(std::move(event));
     }
     Statement selectParameters(db_,
@@ -212,6 +260,11 @@ void AnalyticsOutbox::RemoveUpTo(std::int64_t id) {
     remove.Step();
 }
 
+void AnalyticsOutbox::Clear() {
+    std::lock_guard lock(mutex_);
+    Execute("DELETE FROM events");
+}
+
 std::size_t AnalyticsOutbox::Count() const {
     std::lock_guard lock(mutex_);
     Statement count(db_, "SELECT COUNT(*) FROM events");
@@ -230,7 +283,7 @@ std::shared_ptr<AnalyticsOutbox>& OutboxSlot() {
 }
 }  // namespace
 
-std::shared_ptr<AnalyticsOutbox> Analytics::Outbox() {
+std::shared_ptr<AnalyticsOutbox> CurrentOutbox() {
     const std::filesystem::path file = Eng::Application::PersistentDataPath() / AnalyticsOutbox::FileName;
     std::lock_guard lock(OutboxMutex());
     std::shared_ptr<AnalyticsOutbox>& slot = OutboxSlot();
@@ -238,22 +291,23 @@ std::shared_ptr<AnalyticsOutbox> Analytics::Outbox() {
     return slot;
 }
 
-void Analytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+std::chrono::system_clock::time_point OutboxNow() {
     Eng::Engine* engine = Eng::Engine::TryCurrent();
-    const auto now = engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
-    Outbox()->LogEvent(name, parameters, now);
+    return engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
 }
 
 std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = event.id;
+    json["platform"] = event.platform;
+    json["kind"] = ToString(event.kind);
     json["name"] = event.name;
-    json["time"] = IsoUtc(event.timeUtc);
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     for (const AnalyticsParameter& parameter : event.parameters) {
         std::visit([&](const auto& value) { parameters[parameter.name] = value; }, parameter.value);
     }
     json["parameters"] = std::move(parameters);
+    json["time"] = IsoUtc(event.timeUtc);
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

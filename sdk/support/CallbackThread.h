@@ -1,0 +1,74 @@
+// Where the outside services' stand-ins run their callbacks: a thread of their own, as the
+// real services do, or the main thread's queue for tests that need a fixed order of frames.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/async/Job.h"
+#include "engine/async/SynchronizationContext.h"
+
+namespace Sdk {
+
+// One thread taking jobs from a locked queue, in the order they were posted. A job's
+// exception goes to the engine's handler of uncaught errors; the next job still runs.
+// The shared instance lives for the whole process, so timers may target it at any time;
+// jobs still queued when it goes away are dropped (a coroutine's frame is freed).
+class CallbackThread : public Eng::SynchronizationContext {
+public:
+    CallbackThread();
+    ~CallbackThread() override;
+    CallbackThread(const CallbackThread&) = delete;
+    CallbackThread& operator=(const CallbackThread&) = delete;
+
+    // Thread-safe. Never runs the job inline.
+    void Post(Eng::Job job) override;
+    // True on this thread.
+    bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    static CallbackThread& Shared();
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Eng::Job> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Which thread a stand-in calls its listeners on.
+enum class CallbackMode {
+    // The service's own thread (CallbackThread::Shared()), as on a device: the game must
+    // bring each callback over to its main thread itself.
+    ServiceThread,
+    // Posted to the main thread's queue and run by the frame loop: every callback lands in a
+    // known frame, which tests on the virtual clock rely on.
+    MainThread,
+};
+
+// Hands jobs and timers of a stand-in to the thread its mode names. Thread-safe.
+class CallbackDispatcher {
+public:
+    explicit CallbackDispatcher(CallbackMode mode = CallbackMode::ServiceThread) : mode_(mode) {}
+
+    CallbackMode mode() const;
+    void SetMode(CallbackMode mode);
+
+    // Runs `job` later on the mode's thread; never inline.
+    void Dispatch(Eng::Job job) const;
+    // Runs `job` on the mode's thread once `seconds` of the engine's clock have passed
+    // (virtual in tests and headless runs). Dropped with a warning when no engine runs.
+    void After(double seconds, Eng::Job job) const;
+
+private:
+    Eng::SynchronizationContext& Target() const;
+
+    mutable std::mutex mutex_;
+    CallbackMode mode_;
+};
+
+}  // namespace Sdk
