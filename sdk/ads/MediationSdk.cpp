@@ -130,7 +130,7 @@ struct MediationSdk::Core : std::enable_shared_from_this<MediationSdk::Core> {
 
     const SandboxSettings settings;
     CallbackDispatcher dispatcher;
-    CallbackList<SdkConfiguration> onInitialized;
+    Eng::Input::ListenerList<SdkConfiguration> onInitialized;
     InterstitialCallbacks interstitial;
     RewardedCallbacks rewarded;
 
@@ -169,43 +169,43 @@ struct MediationSdk::Core : std::enable_shared_from_this<MediationSdk::Core> {
 
     void EmitLoaded(AdFormat format, const AdInfo& info) {
         Emit("OnAdLoadedEvent " + info.adUnitId, [format, info](Core& core) {
-            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadedEvent.Invoke(info.adUnitId, info);
-            else core.interstitial.OnAdLoadedEvent.Invoke(info.adUnitId, info);
+            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadedEvent(info.adUnitId, info);
+            else core.interstitial.OnAdLoadedEvent(info.adUnitId, info);
         });
     }
     void EmitLoadFailed(AdFormat format, const std::string& adUnitId, const ErrorInfo& error) {
         Emit("OnAdLoadFailedEvent " + adUnitId, [format, adUnitId, error](Core& core) {
-            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadFailedEvent.Invoke(adUnitId, error);
-            else core.interstitial.OnAdLoadFailedEvent.Invoke(adUnitId, error);
+            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadFailedEvent(adUnitId, error);
+            else core.interstitial.OnAdLoadFailedEvent(adUnitId, error);
         });
     }
     void EmitDisplayFailed(const AdInfo& info, const ErrorInfo& error) {
         Emit("OnAdDisplayFailedEvent " + info.adUnitId, [info, error](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayFailedEvent.Invoke(info.adUnitId, error, info);
-            else core.interstitial.OnAdDisplayFailedEvent.Invoke(info.adUnitId, error, info);
+            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayFailedEvent(info.adUnitId, error, info);
+            else core.interstitial.OnAdDisplayFailedEvent(info.adUnitId, error, info);
         });
     }
     void EmitDisplayed(const AdInfo& info) {
         Emit("OnAdDisplayedEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayedEvent.Invoke(info.adUnitId, info);
-            else core.interstitial.OnAdDisplayedEvent.Invoke(info.adUnitId, info);
+            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayedEvent(info.adUnitId, info);
+            else core.interstitial.OnAdDisplayedEvent(info.adUnitId, info);
         });
     }
     void EmitClicked(const AdInfo& info) {
         Emit("OnAdClickedEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdClickedEvent.Invoke(info.adUnitId, info);
-            else core.interstitial.OnAdClickedEvent.Invoke(info.adUnitId, info);
+            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdClickedEvent(info.adUnitId, info);
+            else core.interstitial.OnAdClickedEvent(info.adUnitId, info);
         });
     }
     void EmitHidden(const AdInfo& info) {
         Emit("OnAdHiddenEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdHiddenEvent.Invoke(info.adUnitId, info);
-            else core.interstitial.OnAdHiddenEvent.Invoke(info.adUnitId, info);
+            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdHiddenEvent(info.adUnitId, info);
+            else core.interstitial.OnAdHiddenEvent(info.adUnitId, info);
         });
     }
     void EmitReward(const AdInfo& info) {
         Emit("OnAdReceivedRewardEvent " + info.adUnitId, [info](Core& core) {
-            core.rewarded.OnAdReceivedRewardEvent.Invoke(info.adUnitId, Reward{}, info);
+            core.rewarded.OnAdReceivedRewardEvent(info.adUnitId, Reward{}, info);
         });
     }
 
@@ -233,7 +233,7 @@ MediationSdk::~MediationSdk() {
     }
 }
 
-CallbackList<SdkConfiguration>& MediationSdk::OnSdkInitializedEvent() { return core_->onInitialized; }
+Eng::Input::ListenerList<SdkConfiguration>& MediationSdk::OnSdkInitializedEvent() { return core_->onInitialized; }
 InterstitialCallbacks& MediationSdk::Interstitial() { return core_->interstitial; }
 RewardedCallbacks& MediationSdk::Rewarded() { return core_->rewarded; }
 
@@ -263,7 +263,7 @@ void MediationSdk::InitializeSdk() {
             core->initialized = true;
             core->journal.push_back("callback OnSdkInitializedEvent");
         }
-        core->onInitialized.Invoke(SdkConfiguration{});
+        core->onInitialized(SdkConfiguration{});
     }));
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "sdk/support/CallbackList.h"
+#include "engine/input/ListenerList.h"
 #include "sdk/support/CallbackThread.h"
 
 namespace Sdk::Ads {
@@ -126,21 +126,21 @@ struct ShowScript {
 
 // The callbacks of one full-screen format. Each brings the ad unit id first.
 struct InterstitialCallbacks {
-    CallbackList<std::string, AdInfo> OnAdLoadedEvent;
-    CallbackList<std::string, ErrorInfo> OnAdLoadFailedEvent;
-    CallbackList<std::string, AdInfo> OnAdDisplayedEvent;
-    CallbackList<std::string, ErrorInfo, AdInfo> OnAdDisplayFailedEvent;
-    CallbackList<std::string, AdInfo> OnAdClickedEvent;
-    CallbackList<std::string, AdInfo> OnAdHiddenEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdLoadedEvent;
+    Eng::Input::ListenerList<std::string, ErrorInfo> OnAdLoadFailedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdDisplayedEvent;
+    Eng::Input::ListenerList<std::string, ErrorInfo, AdInfo> OnAdDisplayFailedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdClickedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdHiddenEvent;
 };
 struct RewardedCallbacks {
-    CallbackList<std::string, AdInfo> OnAdLoadedEvent;
-    CallbackList<std::string, ErrorInfo> OnAdLoadFailedEvent;
-    CallbackList<std::string, AdInfo> OnAdDisplayedEvent;
-    CallbackList<std::string, ErrorInfo, AdInfo> OnAdDisplayFailedEvent;
-    CallbackList<std::string, AdInfo> OnAdClickedEvent;
-    CallbackList<std::string, AdInfo> OnAdHiddenEvent;
-    CallbackList<std::string, Reward, AdInfo> OnAdReceivedRewardEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdLoadedEvent;
+    Eng::Input::ListenerList<std::string, ErrorInfo> OnAdLoadFailedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdDisplayedEvent;
+    Eng::Input::ListenerList<std::string, ErrorInfo, AdInfo> OnAdDisplayFailedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdClickedEvent;
+    Eng::Input::ListenerList<std::string, AdInfo> OnAdHiddenEvent;
+    Eng::Input::ListenerList<std::string, Reward, AdInfo> OnAdReceivedRewardEvent;
 };
 
 // The service as the game sees it. The calls are made on the main thread (a show opens a
@@ -158,7 +158,7 @@ public:
     MediationSdk(const MediationSdk&) = delete;
     MediationSdk& operator=(const MediationSdk&) = delete;
 
-    CallbackList<SdkConfiguration>& OnSdkInitializedEvent();
+    Eng::Input::ListenerList<SdkConfiguration>& OnSdkInitializedEvent();
     InterstitialCallbacks& Interstitial();
     RewardedCallbacks& Rewarded();
 

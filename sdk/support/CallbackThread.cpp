@@ -78,4 +78,12 @@ void CallbackDispatcher::After(double seconds, Eng::Job job) const {
     Eng::MainThread::PostAfter(seconds, &Target(), std::move(job));
 }
 
+void RunOnMainThread(Eng::Job job) {
+    if (Eng::MainThread::IsCurrent()) {
+        job.Run();
+        return;
+    }
+    Eng::MainThread::Post(std::move(job));
+}
+
 }  // namespace Sdk

@@ -71,4 +71,8 @@ private:
     CallbackMode mode_;
 };
 
+// For the game's side of a callback: runs `job` on the main thread, inline when called there,
+// else posted to the main thread's queue (dropped with a warning when no engine runs).
+void RunOnMainThread(Eng::Job job);
+
 }  // namespace Sdk
