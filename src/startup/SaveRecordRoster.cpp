@@ -1,16 +1,17 @@
 // The program's save record classes, in discovery order.
 #include "src/startup/SaveRecordRoster.h"
 
+#include "src/ads/AdDisabler.h"
+
 namespace Vorn::Core {
 
 void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // In package order. To add a record: include its header above, replace its comment line
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
     // src/startup/CMakeLists.txt.
-    (void)table;
     // LevelSave, saved as "LevelSave", package "Game.LevelBased"
     // WalletSave, saved as "Wallet", package "Vorn.Wallet"
-    // AdDisableSaveData, saved as "Ads", package "Vorn.Advertising"
+    table.Declare<Halvren::Core::Advertising::AdDisableSaveData>({"Ads"});
 }
 
 }  // namespace Vorn::Core

@@ -1,0 +1,158 @@
+// The category of an advertising campaign, read from the campaign's name.
+#include "src/analytics/CampaignCategory.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cwctype>
+#include <locale>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Vorn::Analytics {
+
+namespace {
+
+// One compiled pattern, case-insensitive and Unicode-aware; a name that is not valid UTF-8 is
+// still searched (its bad bytes match nothing). Matching is thread-safe: each search has
+// its own match data.
+class Pattern {
+public:
+    explicit Pattern(const char* pattern) {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                              PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset,
+                              nullptr);
+        if (code_ == nullptr) {
+            PCRE2_UCHAR message[256];
+            pcre2_get_error_message(error, message, sizeof(message));
+            throw std::logic_error(std::string("Campaign pattern ") + pattern + " does not compile: " +
+                                   reinterpret_cast<const char*>(message));
+        }
+    }
+    ~Pattern() { pcre2_code_free(code_); }
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    // Whether `text` holds a match; with `group`, also that named group's text.
+    bool Search(const std::string& text, const char* group = nullptr, std::string* captured = nullptr) const {
+        std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
+            pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
+        if (!match) throw std::bad_alloc();
+        const int found = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
+                                      match.get(), nullptr);
+        if (found == PCRE2_ERROR_NOMATCH) return false;
+        if (found < 0) {
+            PCRE2_UCHAR message[256];
+            pcre2_get_error_message(found, message, sizeof(message));
+            throw std::runtime_error(std::string("Campaign search failed: ") + reinterpret_cast<const char*>(message));
+        }
+        if (group != nullptr && captured != nullptr) {
+            const int number = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(group));
+            if (number < 0) throw std::logic_error(std::string("No group ") + group);
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
+            const PCRE2_SIZE start = ovector[2 * number];
+            const PCRE2_SIZE end = ovector[2 * number + 1];
+            *captured = start == PCRE2_UNSET ? std::string() : text.substr(start, end - start);
+        }
+        return true;
+    }
+
+private:
+    pcre2_code* code_ = nullptr;
+};
+
+// Lower case by the Unicode rules of the C.UTF-8 locale (plain ASCII rules where the
+// system has no such locale). Bytes that are not valid UTF-8 are kept as they are.
+std::string ToLowerInvariant(const std::string& text) {
+    static const std::optional<std::locale> utf8 = []() -> std::optional<std::locale> {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
+    }();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = (next >> 6) == 0x2;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += text[i];
+            ++i;
+            continue;
+        }
+        char32_t lower = code;
+        if (code < 0x80) {
+            if (code >= 'A' && code <= 'Z') lower = code + ('a' - 'A');
+        } else if (utf8) {
+            lower = static_cast<char32_t>(std::use_facet<std::ctype<wchar_t>>(*utf8).tolower(static_cast<wchar_t>(code)));
+        }
+        if (lower < 0x80) {
+            out += static_cast<char>(lower);
+        } else if (lower < 0x800) {
+            out += static_cast<char>(0xC0 | (lower >> 6));
+            out += static_cast<char>(0x80 | (lower & 0x3F));
+        } else if (lower < 0x10000) {
+            out += static_cast<char>(0xE0 | (lower >> 12));
+            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (lower & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (lower >> 18));
+            out += static_cast<char>(0x80 | ((lower >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (lower & 0x3F));
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string CategoryOf(const std::string& campaign) {
+    if (campaign.rfind("0|", 0) == 0) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t bar = campaign.find('|', start);
+            parts.push_back(campaign.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        return parts.size() > 3 ? ToLowerInvariant(parts[3]) : "other";
+    }
+    static const Pattern install(R"(\[install.*?\])");
+    static const Pattern purch(R"(\[purch.*?\])");
+    static const Pattern value(R"(\[value.*?\])");
+    static const Pattern fourth(R"((?:\[.*?\]\s*?){3}\[(?<category>.*?)\])");
+    if (install.Search(campaign)) return "install";
+    if (purch.Search(campaign)) return "purch";
+    if (value.Search(campaign)) return "value";
+    std::string category;
+    if (fourth.Search(campaign, "category", &category)) return category;
+    return "other";
+}
+
+}  // namespace
+
+std::string extractCategory(const std::string& campaign) {
+    try {
+        return CategoryOf(campaign);
+    } catch (const std::exception& error) {
+        Eng::Log::Error("Error while reading the category of the campaign \"" + campaign + "\": " + error.what());
+        return "other";
+    }
+}
+
+}  // namespace Vorn::Analytics
