@@ -1,14 +1,20 @@
 // The game scene: the objects that live while the game runs.
 #include "content/scenes/Scenes.h"
 
+#include "content/ui/Templates.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "src/ads/FakeBannerPanel.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
+#include "src/ui/UiRoot.h"
 
 namespace Mobrush::Content {
 
@@ -49,6 +55,32 @@ void BuildGameScene(Eng::Scene& scene) {
     camera.SetFieldOfView(60.0f);
     camera.SetBackgroundColor({0.53f, 0.81f, 0.98f, 1.0f});
     cameraObject.AddComponent<Eng::CameraBrain>();
+
+    // The Local UI root every window of the game opens under, at the design's reference size.
+    Eng::GameObject& uiRootObject = scene.CreateRoot("UiRoot");
+    uiRootObject.AddComponent<Eng::RectTransform>();
+    Eng::Canvas& canvas = uiRootObject.AddComponent<Eng::Canvas>();
+    canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    Vorn::Ui::UiRoot& uiRoot = uiRootObject.AddComponent<Vorn::Ui::UiRoot>();
+    Eng::GameObject& windows = uiRootObject.CreateChild("Windows");
+    Eng::EnsureRectTransform(windows).Stretch();
+    Eng::GameObject& popUps = uiRootObject.CreateChild("PopUps");
+    Eng::EnsureRectTransform(popUps).Stretch();
+    uiRoot.type = Vorn::Ui::UiRootType::Local;
+    uiRoot.windowsParent = windows;
+    uiRoot.popUpsParent = popUps;
+    uiRoot.back = kWindowBackgroundTemplate;
+
+    // The placeholder banner at the foot of the screen (it removes its own picture).
+    Eng::GameObject& banner = uiRootObject.CreateChild("FakeBannerPanel");
+    Eng::RectTransform& bannerRect = Eng::EnsureRectTransform(banner);
+    bannerRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bannerRect.SetPivot({0.5f, 0.0f});
+    Eng::GameObject& picture = banner.CreateChild("Picture");
+    Eng::EnsureRectTransform(picture).Stretch();
+    picture.AddComponent<Eng::Image>().SetColor({0.9f, 0.9f, 0.9f, 1.0f});
+    banner.AddComponent<Halvren::Core::Advertising::FakeBannerPanel>();
 }
 
 }  // namespace Mobrush::Content

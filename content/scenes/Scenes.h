@@ -8,7 +8,8 @@ class Scene;
 
 namespace Mobrush::Content {
 
-// Registers the builders of the three scenes with the scene manager (process-wide).
+// Registers the builders of the three scenes with the scene manager, and the templates their
+// objects make (process-wide).
 void RegisterScenes();
 
 void BuildSplashScene(Eng::Scene& scene);
