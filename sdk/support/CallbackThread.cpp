@@ -3,7 +3,9 @@
 
 #include <exception>
 
+#include "engine/async/AsyncRuntime.h"
 #include "engine/async/MainThread.h"
+#include "engine/core/Engine.h"
 #include "engine/async/UncaughtErrors.h"
 
 namespace Sdk {
@@ -55,6 +57,11 @@ void CallbackThread::Loop() {
 CallbackThread& CallbackThread::Shared() {
     static CallbackThread thread;
     return thread;
+}
+
+CallbackDispatcher::CallbackDispatcher(CallbackMode mode) : mode_(mode) {
+    // Timers and main-thread jobs need the engine's runtime, which is made on the main thread.
+    if (Eng::Engine::TryCurrent() != nullptr) Eng::AsyncRuntime::Current();
 }
 
 CallbackMode CallbackDispatcher::mode() const {

@@ -50,10 +50,11 @@ enum class CallbackMode {
     MainThread,
 };
 
-// Hands jobs and timers of a stand-in to the thread its mode names. Thread-safe.
+// Hands jobs and timers of a stand-in to the thread its mode names. Made on the main thread
+// (it readies the running engine's timers and main-thread queue); used from any thread.
 class CallbackDispatcher {
 public:
-    explicit CallbackDispatcher(CallbackMode mode = CallbackMode::ServiceThread) : mode_(mode) {}
+    explicit CallbackDispatcher(CallbackMode mode = CallbackMode::ServiceThread);
 
     CallbackMode mode() const;
     void SetMode(CallbackMode mode);

@@ -13,6 +13,7 @@ struct NameCase {
     std::string name;
     bool accepted;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class AnalyticsEventNames : public ::testing::TestWithParam<NameCase> {};
 
