@@ -59,6 +59,15 @@ CallbackThread& CallbackThread::Shared() {
     return thread;
 }
 
+namespace {
+CallbackMode ModeForTheRunningClock() {
+    Eng::Engine* engine = Eng::Engine::TryCurrent();
+    return engine != nullptr && engine->clock().isVirtual() ? CallbackMode::MainThread : CallbackMode::ServiceThread;
+}
+}  // namespace
+
+CallbackDispatcher::CallbackDispatcher() : CallbackDispatcher(ModeForTheRunningClock()) {}
+
 CallbackDispatcher::CallbackDispatcher(CallbackMode mode) : mode_(mode) {
     // Timers and main-thread jobs need the engine's runtime, which is made on the main thread.
     if (Eng::Engine::TryCurrent() != nullptr) Eng::AsyncRuntime::Current();

@@ -40,7 +40,10 @@ private:
     std::thread thread_;
 };
 
-// Which thread a stand-in calls its listeners on.
+// Which thread a stand-in calls its listeners on. On the real clock a stand-in calls back on
+// its own thread, as the service does on a device; on the virtual clock (tests, headless
+// simulations) on the main thread, so that a run lands every callback in the same frame each
+// time and stays repeatable.
 enum class CallbackMode {
     // The service's own thread (CallbackThread::Shared()), as on a device: the game must
     // bring each callback over to its main thread itself.
@@ -54,7 +57,9 @@ enum class CallbackMode {
 // (it readies the running engine's timers and main-thread queue); used from any thread.
 class CallbackDispatcher {
 public:
-    explicit CallbackDispatcher(CallbackMode mode = CallbackMode::ServiceThread);
+    // The mode that suits the running engine's clock (see CallbackMode).
+    CallbackDispatcher();
+    explicit CallbackDispatcher(CallbackMode mode);
 
     CallbackMode mode() const;
     void SetMode(CallbackMode mode);
