@@ -12,21 +12,21 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
 
 namespace Vorn::Analytics {
 
 namespace {
 
-// One compiled pattern, case-insensitive and Unicode-aware; a name that is not valid UTF-8 is
-// still searched (its bad bytes match nothing). Matching is thread-safe: each search has
-// its own match data.
+// One compiled pattern, case-insensitive and Unicode-aware. Matching is thread-safe: each
+// search has its own match data.
 class Pattern {
 public:
     explicit Pattern(const char* pattern) {
         int error = 0;
         PCRE2_SIZE offset = 0;
         code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                              PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset,
+                              PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP, &error, &offset,
                               nullptr);
         if (code_ == nullptr) {
             PCRE2_UCHAR message[256];
@@ -68,7 +68,7 @@ private:
 };
 
 // Lower case by the Unicode rules of the C.UTF-8 locale (plain ASCII rules where the
-// system has no such locale). Bytes that are not valid UTF-8 are kept as they are.
+// system has no such locale). The text is valid UTF-8 (see CategoryOf).
 std::string ToLowerInvariant(const std::string& text) {
     static const std::optional<std::locale> utf8 = []() -> std::optional<std::locale> {
         try {
@@ -120,7 +120,10 @@ std::string ToLowerInvariant(const std::string& text) {
     return out;
 }
 
-std::string CategoryOf(const std::string& campaign) {
+std::string CategoryOf(const std::string& name) {
+    // Each malformed byte becomes U+FFFD, as a text reader decoding the name would make it, so
+    // the patterns see the same characters it would.
+    const std::string campaign = Eng::Utf16LeToUtf8(Eng::Utf8ToUtf16Le(name, Eng::InvalidUtf8::Replace));
     if (campaign.rfind("0|", 0) == 0) {
         std::vector<std::string> parts;
         std::size_t start = 0;
