@@ -26,6 +26,7 @@ Eng::Text& Label(Eng::GameObject& parent, const char* name, const std::string& t
     Eng::RectTransform& rect = Eng::EnsureRectTransform(object);
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     Eng::Text& label = object.AddComponent<Eng::Text>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -40,6 +41,7 @@ Eng::Button& ButtonWithLabel(Eng::GameObject& parent, const char* name, const ch
     Eng::RectTransform& rect = Eng::EnsureRectTransform(object);
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     object.AddComponent<Eng::Image>().SetColor(colour);
     Eng::Button& button = object.AddComponent<Eng::Button>();
     Label(object, "Label", text, 64.0f, {0.0f, 0.0f}, {1.0f, 1.0f}).SetFontStyle(Eng::FontStyle::Bold);
@@ -67,6 +69,7 @@ void BuildFakeAdWindow(Eng::GameObject& root) {
     Eng::RectTransform& rewardedRect = Eng::EnsureRectTransform(rewarded);
     rewardedRect.SetAnchors({0.0f, 0.52f}, {1.0f, 0.60f});
     rewardedRect.SetSizeDelta({0.0f, 0.0f});
+    rewardedRect.SetAnchoredPosition({0.0f, 0.0f});
     Label(rewarded, "Hint", "Rewarded: Watch grants the reward", 44.0f, {0.0f, 0.0f}, {1.0f, 1.0f});
     window.enableWhenRewarded = rewarded;
 

@@ -26,6 +26,10 @@ class Canvas;
 //
 // A RectTransform under a parent that is not one lays out against an empty rectangle at the
 // parent's origin. The root of a screen-space canvas is driven by its Canvas.
+//
+// Moved under another parent (a template built detached and then attached, say), a rect keeps
+// its anchored position in the new parent's rectangle and its children follow its new size;
+// with SetParent's worldPositionStays the world pose then wins, as the caller asked.
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -70,6 +74,9 @@ public:
 
     // The root screen-space canvas this rect belongs to, or null.
     Canvas* canvas() const;
+
+protected:
+    void OnTransformChanged() override;
 
 private:
     friend class Canvas;

@@ -28,6 +28,7 @@ Eng::Text& AddLabel(Eng::GameObject& parent, const char* name, const std::string
     Eng::RectTransform& rect = object.AddComponent<Eng::RectTransform>();
     rect.SetAnchors(anchorMin, anchorMax);
     rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
     Eng::Text& label = object.AddComponent<Eng::Text>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -58,6 +59,7 @@ AdWindow& AdWindow::Open(const AdInfo& ad, double seconds, std::optional<ShowScr
     Eng::RectTransform& panelRect = panel.AddComponent<Eng::RectTransform>();
     panelRect.SetAnchors({0.1f, 0.35f}, {0.9f, 0.65f});
     panelRect.SetSizeDelta({0.0f, 0.0f});
+    panelRect.SetAnchoredPosition({0.0f, 0.0f});
     Eng::Image& creative = panel.AddComponent<Eng::Image>();
     creative.SetColor(kPanel);
     // Taps go through to the ad's own target below.

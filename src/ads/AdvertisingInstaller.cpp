@@ -6,7 +6,9 @@
 #include "src/ads/Advertiser.h"
 #include "src/ads/AdsInfoProvider.h"
 #include "src/ads/AdsSignals.h"
+#include "src/ads/DebugAdShow.h"
 #include "src/ads/TimeProvider.h"
+#include "src/core/app/BuildType.h"
 
 namespace Halvren::Core::Advertising {
 
@@ -17,6 +19,11 @@ void AdvertisingInstaller::InstallBindings() {
     c.BindInterfacesTo<AdDisabler, IAdDisabler, Vorn::Saves::ISaveableOf<AdDisableSaveData>>().AsSingle();
     c.Bind<IAdsInfoProvider>().To<AdsInfoProvider>().AsSingle();
     c.Bind<IAdCapping>().To<AdCapping>().AsSingle();
+    // A tester's show on request, in debug builds only; bound after the service, so that it
+    // is initialised after it.
+    if (Vorn::Core::SharesBit(Vorn::Core::CurrentBuildType(), Vorn::Core::BuildType::Debug)) {
+        c.BindInterfacesTo<DebugAdShow>().AsSingle();
+    }
 
     DeclareSignal<RewardedAdWatched>();
     DeclareSignal<RewardedAdRequested>();

@@ -6,7 +6,8 @@
 namespace Halvren::Core::Advertising {
 
 // Binds the SDK and the provider. Any build type, priority Simple, no initializer. Its check
-// reports missing or invalid settings in the log but never fails the start-up.
+// reports missing or invalid settings in the log but never fails the start-up. In a debug
+// build MOBRUSH_AD_PROVIDER=fake leaves the provider to the placeholder module.
 class ApplovinMaxAdsInstaller : public Vorn::Core::ModuleInstaller {
 public:
     std::string Name() const override { return "Vorn.Advertising.ApplovinMax"; }

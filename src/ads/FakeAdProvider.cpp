@@ -63,7 +63,9 @@ Eng::Task<AdWatchResult> FakeAdProvider::Show(std::string placement, bool reward
     window.Placement = std::move(placement);
     window.IsRewarded = rewarded;
     window.Tcs = pending;
-    const AdWatchResult result = co_await pending.GetTask();
+    // A named task, not a temporary in the co_await (see DebugAdShow's routine).
+    Eng::Task<AdWatchResult> answered = pending.GetTask();
+    const AdWatchResult result = co_await answered;
     window_.Reset();
     co_return result;
 }

@@ -13,7 +13,8 @@ Eng::Task<> ShowAdCommand::Execute() {
     const std::string placement = Placement();
     std::shared_ptr<IAdvertiser> advertiser = advertiser_;
     if (!advertiser->HasInterstitialAndNotCapped(placement, levelProvider_->CurrentLevelNumber())) co_return;
-    co_await advertiser->ShowInterstitialAd(placement);
+    Eng::Task<AdWatchResult> shown = advertiser->ShowInterstitialAd(placement);
+    co_await shown;
 }
 
 }  // namespace Halvren::Core::Advertising
