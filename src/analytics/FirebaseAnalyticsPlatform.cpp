@@ -17,13 +17,13 @@ std::vector<Sdk::AnalyticsParameter> FirebaseAnalyticsPlatform::ToServiceParamet
     converted.reserve(parameters.size());
     for (const auto& [key, value] : parameters) {
         Sdk::AnalyticsValue serviceValue = std::visit(
-            [&value](const auto& v) -> Sdk::AnalyticsValue {
+            [](const auto& v) -> Sdk::AnalyticsValue {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::int64_t>)
                     return static_cast<std::int64_t>(v);
                 else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
                 else if constexpr (std::is_same_v<V, std::string>) return v;
-                else return ToText(value);
+                else return ToText(ParameterValue(v));
             },
             value);
         converted.push_back({key, std::move(serviceValue)});
