@@ -14,7 +14,8 @@
 // fixed step each. The last line is "ratio at 5000: R", Box2D's time over ours.
 //
 // Usage: mobrush_bench_physics [--sizes 250,1000,...] [--warmup W] [--steps S] [--no-components]
-//        [--no-box2d] [--iterations V,P] [--cell C]
+//        [--no-box2d] [--iterations V,P] [--cell C] [--pile N]
+// --pile N runs only a pile of N units dropped on one point (see RunPile).
 // Times are medians of the stepping thread's CPU time over the measured steps (p95 beside).
 #include <box2d/box2d.h>
 
@@ -209,6 +210,62 @@ Result RunOurs(const Scenario& s, int warmup, int steps) {
     return r;
 }
 
+// A crowd dropped on one point (spawned on a single spot, or teleported there), pulled to it
+// as the game pulls a crowd to its centre: how long the pile takes to spread until each unit
+// touches only a few neighbours, and what a step costs on the way. Bodies only, no sensors.
+void RunPile(int n, int maxSteps) {
+    using namespace Eng::Physics;
+    World world(gOurSettings);
+    const PlaneVec centre{3.0f, -2.0f};
+    const float pull = kForce / std::sqrt(2.0f * n / kPi);
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < n; ++i) {
+        BodyDef def;
+        def.position = centre;
+        def.linearDrag = kDrag;
+        BodyId b = world.CreateBody(def);
+        ShapeDef shape;
+        shape.radius = kRadius;
+        shape.contactEvents = false;
+        world.CreateShape(b, shape);
+        bodies.push_back(b);
+    }
+    std::printf("pile of %d on one point, pulled to it:\n", n);
+    int spreadAt = -1;
+    std::vector<double> after;
+    for (int step = 0; step < maxSteps && after.size() < 20; ++step) {
+        auto t0 = Clock::now();
+        for (BodyId b : bodies) world.AddForce(b, (centre - world.GetPosition(b)) * pull);
+        world.Step(kDt);
+        auto t1 = Clock::now();
+        const double perUnit = static_cast<double>(world.contactCount()) / n;
+        if (step < 3) {
+            std::printf("  step %d: %10.3f ms, %zu contacts (%.1f per unit)\n", step, Ms(t0, t1),
+                        world.contactCount(), perUnit);
+        }
+        if (spreadAt >= 0) after.push_back(Ms(t0, t1));
+        if (spreadAt < 0 && perUnit < 8.0) spreadAt = step;
+    }
+    if (spreadAt < 0) {
+        std::printf("  still over 8 contacts per unit after %d steps\n", maxSteps);
+        return;
+    }
+    // A disc is as wide along z as along x, about as wide as a packed one, and at rest.
+    double sx = 0.0, sz = 0.0;
+    float radius = 0.0f, fastest = 0.0f;
+    for (BodyId b : bodies) {
+        PlaneVec d = world.GetPosition(b) - centre;
+        sx += d.x * d.x;
+        sz += d.y * d.y;
+        radius = std::max(radius, glm::length(d));
+        fastest = std::max(fastest, glm::length(world.GetVelocity(b)));
+    }
+    std::printf("  under 8 contacts per unit from step %d; then %.3f ms a step (median of %zu)\n",
+                spreadAt, Summarise(after).meanMs, after.size());
+    std::printf("  then: spread z/x %.2f, radius %.2f (packed disc %.2f), fastest unit %.2f/s\n",
+                std::sqrt(sz / std::max(sx, 1e-12)), radius, std::sqrt(n / (7.2f * kPi)), fastest);
+}
+
 // --- Box2D --------------------------------------------------------------------------------
 
 class SensorCounter : public b2ContactListener {
@@ -396,6 +453,7 @@ int main(int argc, char** argv) {
     int steps = 40;
     bool components = true;
     bool box2d = true;
+    int pile = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--sizes") && i + 1 < argc) {
             sizes = ParseSizes(argv[++i]);
@@ -414,16 +472,23 @@ int main(int argc, char** argv) {
             gOurSettings.cellSize = static_cast<float>(std::atof(argv[++i]));
         } else if (!std::strcmp(argv[i], "--no-box2d")) {
             box2d = false;  // for profiling our side alone
+        } else if (!std::strcmp(argv[i], "--pile") && i + 1 < argc) {
+            pile = std::max(1, std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr,
                          "usage: %s [--sizes 250,1000,...] [--warmup W] [--steps S] "
-                         "[--no-components] [--no-box2d] [--iterations V,P] [--cell C]\n",
+                         "[--no-components] [--no-box2d] [--iterations V,P] [--cell C] "
+                         "[--pile N]\n",
                          argv[0]);
             return 2;
         }
     }
     // The engine logs to the console; keep the table readable.
     Eng::Log::SetSinks({});
+    if (pile > 0) {
+        RunPile(pile, 1000);
+        return 0;
+    }
 
     std::printf("crowd workload: 2 crowds, circles r=%.2f with hit sensors r=%.2f, %d Hz, "
                 "%d warm-up + %d measured steps\n",

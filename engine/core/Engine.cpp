@@ -303,8 +303,10 @@ void MarkTreeDestroyed(GameObject& go, std::vector<GameObject*>& order) {
 }  // namespace
 
 void Destroy(GameObject& object) {
-    if (object.destroyed()) return;
+    // Asked of itself, not of a parent: a child later moved out of a dying tree still goes.
+    if (object.destroyed_ || object.destroyRequested_) return;
     Engine::Current().DestroyLater(object);
+    object.destroyRequested_ = true;
 }
 
 void Destroy(Component& component) {

@@ -161,7 +161,8 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
 };
 
-// Destroys at the end of the current frame (OnDisable, OnDestroy, then freed).
+// Destroys at the end of the current frame (OnDisable, OnDestroy, then freed). An object
+// reads destroyed() from the call on, although it runs until then.
 void Destroy(GameObject& object);
 void Destroy(Component& component);
 // Destroys now. NOTE: never destroy the object whose callback is running right now this way;

@@ -50,6 +50,13 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
+bool GameObject::destroyed() const {
+    if (destroyed_) return true;
+    for (const GameObject* go = this; go != nullptr; go = go->parent_)
+        if (go->destroyRequested_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

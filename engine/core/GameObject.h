@@ -46,8 +46,10 @@ public:
     Transform& transform() const { return *transform_; }
     GameObject* parent() const { return parent_; }
     Scene* scene() const;
-    // True once Destroy or DestroyImmediate has started on it.
-    bool destroyed() const { return destroyed_; }
+    // True from the moment Destroy or DestroyImmediate is called on it or on an object above
+    // it. NOTE: after Destroy the object still runs and is only freed at the end of the frame;
+    // a child moved out of the tree before then is not destroyed and reads false again.
+    bool destroyed() const;
 
     GameObject& CreateChild(std::string name);
     std::size_t childCount() const { return children_.size(); }
@@ -90,6 +92,7 @@ private:
     friend class Transform;
     friend class Component;
     friend GameObject& InstantiateTree(std::unique_ptr<GameObject> root, GameObject* parent);
+    friend void Destroy(GameObject& object);
     friend void DestroyImmediate(GameObject& object);
     friend void DestroyImmediate(Component& component);
     friend void DontDestroyOnLoad(GameObject& object);
@@ -109,7 +112,8 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroyed_ = false;
+    bool destroyed_ = false;       // its destruction is running or done
+    bool destroyRequested_ = false;  // Destroy was called: it goes at the end of the frame
     int layer_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only

@@ -63,6 +63,19 @@ void Collider::DropShape(PhysicsSystem& system) {
     ownBody_ = {};
 }
 
+void Collider::Park(PhysicsSystem& system) {
+    Physics::World& world = system.world();
+    if (!world.IsValid(shape_)) return;
+    world.SetEnabled(shape_, false);
+    if (!world.IsValid(ownBody_)) {
+        Physics::BodyDef def;
+        def.type = Physics::BodyType::Static;
+        def.position = world.GetPosition(world.GetBody(shape_));
+        ownBody_ = world.CreateBody(def);
+    }
+    world.SetBody(shape_, ownBody_);
+}
+
 Rigidbody* Collider::FindBody(PhysicsSystem& system) const {
     for (GameObject* go = &gameObject(); go != nullptr; go = go->parent()) {
         for (const auto& component : go->components()) {

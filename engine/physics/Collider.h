@@ -64,6 +64,9 @@ private:
     void Attach(PhysicsSystem& system);
     // Gives up the shape (and the static body of its own).
     void DropShape(PhysicsSystem& system);
+    // Keeps the shape, disabled, on a static body of its own while its body goes away, so that
+    // its pairs end with Exit events.
+    void Park(PhysicsSystem& system);
     // Brings the world's shape in line with the transform and the settings.
     void Sync(PhysicsSystem& system);
     Physics::ShapeDef Describe(Physics::PlaneVec base) const;

@@ -30,8 +30,10 @@ class Rigidbody;
 // every active and enabled component there gets the call, in component order.
 //
 // NOTE: a collider destroyed while touching something ends its pairs without an Exit call on
-// either side: there is no collider left to pass. Disabling it (or its object) first gives
-// both sides their Exit on the next step.
+// either side: there is no collider left to pass. Disabled, or its object (or its body's)
+// deactivated, it keeps its shape switched off, and its pairs end with Exit calls on the next
+// step to every component still active on either side (destroyed before that step, it goes
+// unheard all the same).
 //
 // Handlers may create, move, disable or destroy objects: a component or collider destroyed by
 // an earlier handler is skipped, everything else takes effect at the next step.

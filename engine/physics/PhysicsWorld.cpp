@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/Log.h"
 
 namespace Eng::Physics {
 
@@ -33,6 +36,16 @@ void Headroom(V& v, size_t n) {
     throw std::invalid_argument(std::string("physics: stale or null ") + what + " handle");
 }
 
+const char* ForceName(ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force: return "force";
+        case ForceMode::Acceleration: return "acceleration";
+        case ForceMode::Impulse: return "impulse";
+        case ForceMode::VelocityChange: return "velocity change";
+    }
+    return "force";
+}
+
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kMaxLayers) {
         throw std::invalid_argument("physics: layer " + std::to_string(layer) +
@@ -41,6 +54,15 @@ void CheckLayer(int layer) {
 }
 
 }  // namespace
+
+bool CheckFinite(const char* what, PlaneVec value) {
+    if (std::isfinite(value.x) && std::isfinite(value.y)) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "physics: refused a non-finite %s (%g, %g)", what,
+                  static_cast<double>(value.x), static_cast<double>(value.y));
+    Log::Error(text);
+    return false;
+}
 
 World::World(const WorldSettings& settings) : settings_(settings) { layerMasks_.fill(~0u); }
 
@@ -103,8 +125,10 @@ BodyId World::CreateBody(const BodyDef& def) {
     s = BodySim{};
     s.position = def.position;
     s.start = def.position;
-    if (def.type == BodyType::Kinematic) b.baseVelocity = def.velocity;
-    if (def.type != BodyType::Static) s.velocity = def.velocity;
+    const PlaneVec velocity =
+        CheckFinite("velocity", def.velocity) ? def.velocity : PlaneVec{0.0f, 0.0f};
+    if (def.type == BodyType::Kinematic) b.baseVelocity = velocity;
+    if (def.type != BodyType::Static) s.velocity = velocity;
     RefreshInvMass(index);
     ++bodyCount_;
     return BodyId{index, generation};
@@ -164,7 +188,7 @@ PlaneVec World::GetVelocity(BodyId id) const {
 
 void World::SetVelocity(BodyId id, PlaneVec velocity) {
     BodyData& b = Body(id);
-    if (b.type == BodyType::Static) return;
+    if (!CheckFinite("velocity", velocity) || b.type == BodyType::Static) return;
     if (b.type == BodyType::Kinematic) b.baseVelocity = velocity;
     sims_[id.index].velocity = velocity;
 }
@@ -189,7 +213,7 @@ void World::SetUserData(BodyId id, uint64_t data) { Body(id).userData = data; }
 
 void World::AddForce(BodyId id, PlaneVec value, ForceMode mode) {
     BodyData& b = Body(id);
-    if (b.type != BodyType::Dynamic) return;
+    if (!CheckFinite(ForceName(mode), value) || b.type != BodyType::Dynamic) return;
     switch (mode) {
         case ForceMode::Force: b.force += value; break;
         case ForceMode::Acceleration: b.acceleration += value; break;
@@ -446,7 +470,7 @@ void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const 
     const Proxy& b = swap ? pa : pb;
     const Detail::Placement& ga = swap ? placeB : placeA;
     const Detail::Placement& gb = swap ? placeA : placeB;
-    Manifold m = Detail::Collide(ga.geom, gb.geom);
+    Manifold m = Detail::Collide(ga.geom, gb.geom, a.body, b.body);
 
     const bool trigger = ((a.flags | b.flags) & Detail::kProxyTrigger) != 0;
     uint8_t flags = trigger ? kPairTrigger : 0;

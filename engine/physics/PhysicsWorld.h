@@ -13,6 +13,11 @@
 
 namespace Eng::Physics {
 
+// True when both parts of a force or velocity are finite. Otherwise logs an error naming
+// `what` and the value and returns false, and the caller drops the value: one infinite or NaN
+// force spreads through the contacts of a step to every body it touches.
+bool CheckFinite(const char* what, PlaneVec value);
+
 // Knows nothing of game objects: the engine's components drive it (PhysicsSystem.h).
 //
 // A step runs: collision detection at the current positions (with each shape's move since the
@@ -23,7 +28,9 @@ namespace Eng::Physics {
 // change or destroy bodies and shapes freely while handling them.
 //
 // Calls with a stale or null handle throw std::invalid_argument, except IsValid and the
-// Destroy functions (which ignore them). Not thread-safe: one thread drives a world.
+// Destroy functions (which ignore them). Non-finite forces and velocities are refused (see
+// CheckFinite): the body goes on as if it had not been given them. Not thread-safe: one
+// thread drives a world.
 class World {
 public:
     explicit World(const WorldSettings& settings = WorldSettings{});
@@ -35,6 +42,7 @@ public:
     void SetSettings(const WorldSettings& settings) { settings_ = settings; }
 
     // --- Bodies -------------------------------------------------------------------------
+    // A non-finite starting velocity is refused: the body starts at rest.
     BodyId CreateBody(const BodyDef& def);
     // Destroys the body and its shapes; touching pairs end with an Exit event next step.
     void DestroyBody(BodyId id);
@@ -48,7 +56,7 @@ public:
     // teleported across one reports Enter and Exit.
     void SetPosition(BodyId id, PlaneVec position);
     PlaneVec GetVelocity(BodyId id) const;
-    // Static bodies ignore it. A kinematic body keeps moving with it.
+    // Static bodies ignore it. A kinematic body keeps moving with it. Non-finite: refused.
     void SetVelocity(BodyId id, PlaneVec velocity);
     float GetMass(BodyId id) const;
     // Clamped to a tiny positive minimum.
@@ -60,7 +68,7 @@ public:
 
     // Dynamic bodies only (others ignore it). Forces and accelerations act over the next step
     // and are then cleared; impulses and velocity changes are added at the start of the next
-    // step. Mass is read when the step runs.
+    // step. Mass is read when the step runs. Non-finite: refused.
     void AddForce(BodyId id, PlaneVec value, ForceMode mode = ForceMode::Force);
     // Kinematic bodies: reach target at the end of the next step, moving with the velocity
     // that takes, so that dynamic bodies on the way are pushed rather than overlapped.

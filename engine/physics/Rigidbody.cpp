@@ -60,7 +60,10 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
         PhysicsSystem::Find()->world().SetVelocity(id, Plane(velocity));
         return;
     }
-    velocity_ = Vec3(velocity.x, 0.0f, velocity.z);
+    // Kept for the body to come: refused now, not when it appears.
+    if (Physics::CheckFinite("velocity", Plane(velocity))) {
+        velocity_ = Vec3(velocity.x, 0.0f, velocity.z);
+    }
 }
 
 Vec3 Rigidbody::position() const {
@@ -125,8 +128,10 @@ void Rigidbody::DestroyBody() {
         velocity_ = kinematic_ ? Vec3(0.0f) : Vec3(v.x, 0.0f, v.y);
     }
     system->Unregister(*this);
-    // Colliders that stay behind move on to another body; those going away with this one lose
-    // their shapes with the body and make new ones if they come back.
+    // Colliders that stay behind move on to another body. Those switched off with it keep
+    // their shapes, disabled, so that what they touch hears them leave on the next step (a
+    // shape destroyed here would end its pairs unheard); they move onto a body again when they
+    // come back. Those going away with this object lose their shapes with the body.
     if (!gameObject().destroyed()) {
         for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) {
             if (c->attached_.GetUnchecked() != this || c->systemId_ != system->id()) continue;
@@ -134,7 +139,7 @@ void Rigidbody::DestroyBody() {
             if (c->isActiveAndEnabled()) {
                 c->Attach(*system);
             } else {
-                c->DropShape(*system);
+                c->Park(*system);
             }
         }
     }

@@ -33,6 +33,7 @@ public:
 
     // y is always 0.
     Vec3 velocity() const;
+    // A non-finite x or z is refused with a logged error (so are such forces).
     void SetVelocity(const Vec3& velocity);
     // The body's position: x and z of the simulation, y of the transform.
     Vec3 position() const;

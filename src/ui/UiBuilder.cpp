@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "src/ui/InfoPopUp.h"
 
@@ -17,6 +20,23 @@ std::map<std::string, std::string>& TemplateCache() {
     static std::map<std::string, std::string> cache;
     return cache;
 }
+
+void DestroyBackground(const Eng::Ref<Eng::GameObject>& background) {
+    if (Eng::GameObject* go = background.Get(); go && !go->destroyed()) Eng::Destroy(*go);
+}
+
+// Rides on a window that has a background and takes the background along when the window's
+// object goes without closing (a pop-up that found its twin showing): left behind, the
+// background would dim the screen and swallow taps for good.
+class BackgroundTie : public Eng::Component {
+public:
+    explicit BackgroundTie(Eng::Ref<Eng::GameObject> background)
+        : background_(std::move(background)) {}
+    void OnDestroy() override { DestroyBackground(background_); }
+
+private:
+    Eng::Ref<Eng::GameObject> background_;
+};
 
 }  // namespace
 
@@ -92,9 +112,8 @@ void UiBuilder::AddBackground(Window& window, UiRoot& root, Eng::Transform* pare
     };
     if (window.TransparentBack()) back.MakeTransparent();
     Eng::Ref<Eng::GameObject> backObject(back.gameObject());
-    window.Closing().AddListener([backObject] {
-        if (Eng::GameObject* go = backObject.Get(); go && !go->destroyed()) Eng::Destroy(*go);
-    });
+    window.Closing().AddListener([backObject] { DestroyBackground(backObject); });
+    window.gameObject().AddComponent<BackgroundTie>(backObject);
 }
 
 void UiBuilder::Prune() const {

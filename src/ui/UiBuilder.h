@@ -32,7 +32,8 @@ namespace Vorn::Ui {
 //   4. with a background when asked for or when the window's ShowBack is set: spawned under the
 //      same parent directly behind the window, closing the window on its click when the window
 //      wants that, transparent when it wants that, destroyed as soon as the window starts
-//      closing (a background that cannot be made is logged; the window opens without it);
+//      closing, or with the window when it goes without closing (a background that cannot be
+//      made is logged; the window opens without it);
 //   5. ShowWithOptions(options) when options are given, else Show();
 //   6. open from now until its Closing event.
 // Main thread only.

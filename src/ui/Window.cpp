@@ -52,7 +52,9 @@ void Window::Hide() {
 }
 
 void Window::Close() {
-    if (IsStatic() || !IsAlive() || gameObject().destroyed()) return;
+    // Once: a second tap on a closing window must not run its closing steps again (the home
+    // window starts the level in them).
+    if (IsStatic() || isClosing_ || !IsAlive() || gameObject().destroyed()) return;
     isClosing_ = true;
     BeforeClosing();
     closing_.Invoke();

@@ -17,8 +17,9 @@ namespace Vorn::Ui {
 //   Show:  activate the object if needed, Opening, fade in, then IsHidden = false, Opened,
 //          OnWindowOpened().
 //   Hide:  IsHidden = true, fade out, then deactivate the object.
-//   Close: (nothing for a static window or one already destroyed) BeforeClosing(), Closing,
-//          fade out, then Closed and destroy the object (if it still exists).
+//   Close: (nothing for a static window, one already closing or one already destroyed)
+//          BeforeClosing(), Closing, fade out, then Closed and destroy the object (if it
+//          still exists). So a window's closing steps run once.
 // The events run their listeners in the order they were added, over a copy of the list.
 // When the window wakes, its fader is the UiFader on its object, or a DefaultFader added to
 // it. Everything runs on the main thread.

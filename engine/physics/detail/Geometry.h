@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/PhysicsTypes.h"
 
@@ -38,13 +39,39 @@ inline PlaneVec ToWorld(const ShapeGeom& box, PlaneVec v) {
     return {box.c * v.x - box.s * v.y, box.s * v.x + box.c * v.y};
 }
 
-// Circle A against circle B. Coincident centres get a fixed normal so that runs repeat.
-inline Manifold CircleCircle(const ShapeGeom& a, const ShapeGeom& b) {
+// Where a body would sit in a pile of bodies on one point had the pile been scattered by an
+// infinitely small amount: a point of its own in the unit disc for every body index, in the
+// same place in every run. Consecutive indices land far apart (an R2 low-discrepancy
+// sequence), so the bodies of any pile cover the disc evenly.
+inline PlaneVec PileOffset(uint32_t body) {
+    const double n = static_cast<double>(body) + 1.0;
+    double u = 0.5 + n * 0.7548776662466927;
+    double v = 0.5 + n * 0.5698402909980532;
+    u -= std::floor(u);
+    v -= std::floor(v);
+    const float r = static_cast<float>(std::sqrt(u));
+    const float angle = static_cast<float>(v) * 6.28318531f;
+    return {r * std::cos(angle), r * std::sin(angle)};
+}
+
+// Circle A (on body bodyA) against circle B (on bodyB).
+// NOTE: coincident centres have no direction between them. One fixed normal would push every
+// circle of a pile the same way, so that the pile spreads into a line and its contacts stay
+// quadratic for long. Instead they are pushed apart as if each body sat at its PileOffset: the
+// normals of a pile then fit one scattered layout, and it spreads as a disc.
+inline Manifold CircleCircle(const ShapeGeom& a, const ShapeGeom& b, uint32_t bodyA,
+                             uint32_t bodyB) {
     Manifold m;
     PlaneVec d = b.center - a.center;
     float distSq = LengthSq(d);
     float dist = std::sqrt(distSq);
-    m.normal = dist > 1e-9f ? d / dist : PlaneVec{1.0f, 0.0f};
+    if (dist > 1e-9f) {
+        m.normal = d / dist;
+    } else {
+        PlaneVec apart = PileOffset(bodyB) - PileOffset(bodyA);
+        float length = std::sqrt(LengthSq(apart));
+        m.normal = length > 1e-9f ? apart / length : PlaneVec{1.0f, 0.0f};
+    }
     m.separation = dist - a.radius - b.radius;
     m.point = a.center + m.normal * (a.radius + 0.5f * m.separation);
     return m;
@@ -113,10 +140,10 @@ inline Manifold BoxBox(const ShapeGeom& a, const ShapeGeom& b) {
     return m;
 }
 
-// Contact between any two shapes; the normal points from A to B.
-inline Manifold Collide(const ShapeGeom& a, const ShapeGeom& b) {
+// Contact between any two shapes, of bodies bodyA and bodyB; the normal points from A to B.
+inline Manifold Collide(const ShapeGeom& a, const ShapeGeom& b, uint32_t bodyA, uint32_t bodyB) {
     if (a.kind == ShapeKind::Circle) {
-        if (b.kind == ShapeKind::Circle) return CircleCircle(a, b);
+        if (b.kind == ShapeKind::Circle) return CircleCircle(a, b, bodyA, bodyB);
         Manifold m = BoxCircle(b, a);
         m.normal = -m.normal;
         return m;

@@ -185,6 +185,37 @@ TEST_F(ObjectModelTest, AFailingInjectionLeavesNoHalfMadeTreeBehind) {
     EXPECT_TRUE(calls.empty()) << "nothing of it woke up";
 }
 
+// Destroy is answered at once (the object and everything under it read as destroyed) while
+// the object keeps running to the end of the frame, where it is freed.
+TEST_F(ObjectModelTest, AnObjectMarkedForDestructionReadsDestroyedAtOnce) {
+    GameObject& unit = GameObject::Create("unit");
+    Actor& actor = unit.AddComponent<Actor>(calls, "unit");
+    GameObject& hit = unit.CreateChild("hit");
+    GameObject& splash = unit.CreateChild("splash");
+    GameObject& other = GameObject::Create("other");
+    Ref<GameObject> unitRef(unit);
+    Ref<GameObject> hitRef(hit);
+    Ref<GameObject> splashRef(splash);
+    harness.RunFrames(1);
+    calls.clear();
+
+    actor.onUpdate = [&] {
+        Destroy(unit);
+        EXPECT_TRUE(unit.destroyed());
+        EXPECT_TRUE(hit.destroyed());
+        EXPECT_FALSE(other.destroyed());
+        Destroy(unit);  // asked twice: still one destruction
+        // Moved out before the end of the frame, a child no longer goes with it.
+        splash.transform().SetParent(nullptr);
+        EXPECT_FALSE(splash.destroyed());
+    };
+    harness.RunFrames(1);
+    EXPECT_FALSE(unitRef.IsAlive());
+    EXPECT_FALSE(hitRef.IsAlive());
+    EXPECT_TRUE(splashRef.IsAlive());
+    EXPECT_EQ(calls, (Calls{"unit.Update", "unit.OnDisable", "unit.OnDestroy"}));
+}
+
 // The per-frame loops drop components whose type keeps the base Update; these must stay.
 struct NoWork : Component {};
 struct UpdatesInDerived : NoWork {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ protected:
         box.SetSize(size);
         box.SetIsTrigger(true);
         return go;
+    }
+
+    // The crowds' hit layers, 8 and 9, as the game names them: each meets only the other.
+    static void UseCrowdHitLayers() {
+        Layers::Define(8, "PlayerHitTrigger");
+        Layers::Define(9, "BotBitTrigger");
+        for (int layer = 0; layer < Layers::kCount; ++layer) {
+            PhysicsSettings::IgnoreLayerCollision(8, layer, layer != 9);
+            PhysicsSettings::IgnoreLayerCollision(9, layer, layer != 8);
+        }
     }
 
     void Step(int frames = 1) { harness.RunFrames(frames); }
@@ -270,6 +281,113 @@ TEST_F(PhysicsComponents, DisablingTheTriggerWhileInsideCallsExit) {
     EXPECT_EQ(lines, Lines{"unit exit gate"});
 }
 
+// How a unit carries the collider that sits in the gate.
+enum class UnitLayout { BodyFirst, ColliderFirst, SensorOnChild };
+
+const char* NameOf(UnitLayout layout) {
+    switch (layout) {
+        case UnitLayout::BodyFirst: return "BodyFirst";
+        case UnitLayout::ColliderFirst: return "ColliderFirst";
+        case UnitLayout::SensorOnChild: return "SensorOnChild";
+    }
+    return "?";
+}
+
+void PrintTo(UnitLayout layout, std::ostream* os) { *os << NameOf(layout); }
+
+class PhysicsUnitDeactivation : public PhysicsComponents,
+                                public ::testing::WithParamInterface<UnitLayout> {};
+
+// A unit switched off while inside a gate leaves it: the gate hears the exit on the next step,
+// and hears it enter again when the unit comes back.
+TEST_P(PhysicsUnitDeactivation, DeactivatedUnitLeavesTheGateAndReentersWhenBack) {
+    GameObject& gate = Gate("gate", {0, 0, 0}, {2, 1, 2});
+    gate.AddComponent<Listener>(lines, "gate");
+    GameObject& unit = GameObject::Create("unit");
+    GameObject* sensorObject = &unit;
+    switch (GetParam()) {
+        case UnitLayout::BodyFirst:
+            unit.AddComponent<Rigidbody>();
+            unit.AddComponent<SphereCollider>().SetRadius(0.2f);
+            break;
+        case UnitLayout::ColliderFirst:
+            unit.AddComponent<SphereCollider>().SetRadius(0.2f);
+            unit.AddComponent<Rigidbody>();
+            break;
+        case UnitLayout::SensorOnChild: {
+            unit.AddComponent<Rigidbody>();
+            sensorObject = &unit.CreateChild("hit");
+            auto& sensor = sensorObject->AddComponent<SphereCollider>();
+            sensor.SetRadius(0.25f);
+            sensor.SetIsTrigger(true);
+            break;
+        }
+    }
+    const std::string name = sensorObject->name();
+    Step();
+    ASSERT_EQ(lines, Lines{"gate enter " + name});
+    lines.clear();
+
+    unit.SetActive(false);
+    Step(2);
+    EXPECT_EQ(lines, Lines{"gate exit " + name});
+    lines.clear();
+
+    unit.SetActive(true);
+    Step();
+    EXPECT_EQ(lines, Lines{"gate enter " + name});
+    EXPECT_EQ(sensorObject->GetComponent<SphereCollider>()->attachedRigidbody(),
+              unit.GetComponent<Rigidbody>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PhysicsUnitDeactivation,
+                         ::testing::Values(UnitLayout::BodyFirst, UnitLayout::ColliderFirst,
+                                           UnitLayout::SensorOnChild),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// Kills itself and what it meets, one for one, unless either side is already going.
+class PairKiller : public Component {
+public:
+    explicit PairKiller(int& deaths) : deaths_(deaths) {}
+    void OnTriggerEnter(Collider& other) override {
+        GameObject& self = gameObject();
+        GameObject& opponent = other.gameObject();
+        if (self.destroyed() || opponent.destroyed()) return;
+        Destroy(self);
+        Destroy(opponent);
+        deaths_ += 2;
+    }
+
+private:
+    int& deaths_;
+};
+
+// One player unit in reach of two bot units: the first meeting kills a pair, and the second
+// sees the player unit as already destroyed, although it is only freed at the end of the frame.
+TEST_F(PhysicsComponents, AUnitMarkedForDestructionCannotDieTwiceInOneStep) {
+    UseCrowdHitLayers();
+    int deaths = 0;
+    std::vector<Ref<GameObject>> units;
+    auto unit = [&](const std::string& name, int layer, float x) {
+        GameObject& u = Unit(name, {x, 0, 0});
+        u.SetLayer(layer);
+        auto& sensor = u.AddComponent<SphereCollider>();
+        sensor.SetRadius(0.3f);
+        sensor.SetIsTrigger(true);
+        u.AddComponent<PairKiller>(deaths);
+        units.emplace_back(u);
+    };
+    unit("player", 8, 0.0f);
+    unit("bot1", 9, -0.3f);
+    unit("bot2", 9, 0.3f);
+    Step();
+    EXPECT_EQ(deaths, 2);
+    int alive = 0;
+    for (const auto& u : units) alive += u.IsAlive();
+    EXPECT_EQ(alive, 1);
+    EXPECT_FALSE(units[0].IsAlive());
+}
+
 TEST_F(PhysicsComponents, DestroyingObjectsInsideAHandlerIsSafe) {
     GameObject& gate = Gate("gate", {0, 0, 0}, {4, 1, 4});
     auto& listener = gate.AddComponent<Listener>(lines, "gate");
@@ -310,12 +428,7 @@ TEST_F(PhysicsComponents, DestroyingObjectsInsideAHandlerIsSafe) {
 }
 
 TEST_F(PhysicsComponents, NamedLayerMatrixLetsHitTriggersMeetOnlyTheOtherCrowd) {
-    Layers::Define(8, "PlayerHitTrigger");
-    Layers::Define(9, "BotBitTrigger");
-    for (int layer = 0; layer < Layers::kCount; ++layer) {
-        PhysicsSettings::IgnoreLayerCollision(8, layer, layer != 9);
-        PhysicsSettings::IgnoreLayerCollision(9, layer, layer != 8);
-    }
+    UseCrowdHitLayers();
     EXPECT_FALSE(PhysicsSettings::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(PhysicsSettings::GetIgnoreLayerCollision(8, 8));
     EXPECT_THROW(PhysicsSettings::IgnoreLayerCollision("PlayerHitTrigger", "Nowhere"),
@@ -421,6 +534,28 @@ TEST_F(PhysicsComponents, SteadyStepsThroughComponentsAllocateNothing) {
     long allocations = Physics::Testing::StopCountingAllocations();
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(calls(), before);  // the crowds were meeting meanwhile
+}
+
+TEST_F(PhysicsComponents, NonFiniteVelocitiesAndForcesAreRefusedWithAnError) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    GameObject& u = GameObject::Create("u");
+    u.SetActive(false);
+    auto& rb = u.AddComponent<Rigidbody>();
+    u.AddComponent<SphereCollider>().SetRadius(0.2f);
+    rb.SetVelocity({1, 0, 0});
+    rb.SetVelocity({nan, 0, 0});  // kept until the body exists: refused now
+    EXPECT_EQ(rb.velocity(), Vec3(1, 0, 0));
+    EXPECT_EQ(harness.capture().Count("non-finite velocity"), 1u);
+    u.SetActive(true);
+    rb.AddForce({0, 0, inf});
+    rb.SetVelocity({0, 0, -inf});
+    Step(5);
+    EXPECT_EQ(harness.capture().Count("non-finite force"), 1u);
+    EXPECT_EQ(harness.capture().Count("non-finite velocity"), 2u);
+    EXPECT_EQ(rb.velocity(), Vec3(1, 0, 0));
+    EXPECT_NEAR(u.transform().position().x, 0.1f, 1e-5f);
+    EXPECT_EQ(u.transform().position().z, 0.0f);
 }
 
 struct ShapeCase {

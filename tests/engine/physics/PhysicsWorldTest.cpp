@@ -1,6 +1,7 @@
 // Tests of the plane physics world on its own: handles, integration, contacts, trigger and
 // contact events, layers, the broad phase and determinism.
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Log.h"
 #include "tests/engine/physics/AllocationCount.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <set>
@@ -346,6 +349,136 @@ TEST(PhysicsWorld, CrowdPulledToItsCentreSettlesWithSmallOverlap) {
     EXPECT_LT(maxDist, std::sqrt(n / (3.14159265f * 5.0f)));
 }
 
+// Units dropped on one point (a spawn on a single spot, a teleport) spread out as a disc of
+// packed circles within a bounded number of steps: neither into a line along one axis nor
+// with contacts that keep growing with the square of the pile.
+TEST(PhysicsWorld, PileOnOnePointSpreadsAsADisc) {
+    World w;
+    const int n = 600;
+    std::vector<BodyId> units;
+    for (int i = 0; i < n; ++i) {
+        BodyId b = Dynamic(w, {3.0f, -2.0f}, 1.0f, 2.0f);
+        Circle(w, b, 0.2f);
+        units.push_back(b);
+    }
+    for (int step = 0; step < 40; ++step) w.Step(kDt);
+    PlaneVec mean{0.0f, 0.0f};
+    for (BodyId b : units) mean += w.GetPosition(b) / static_cast<float>(n);
+    float varX = 0.0f, varZ = 0.0f, maxDist = 0.0f;
+    for (BodyId b : units) {
+        PlaneVec d = w.GetPosition(b) - mean;
+        varX += d.x * d.x / n;
+        varZ += d.y * d.y / n;
+        maxDist = std::max(maxDist, glm::length(d));
+    }
+    EXPECT_NEAR(mean.x, 3.0f, 0.5f);
+    EXPECT_NEAR(mean.y, -2.0f, 0.5f);
+    // As wide one way as the other.
+    EXPECT_GT(varZ, 0.7f * varX);
+    EXPECT_LT(varZ, 1.4f * varX);
+    // A packed disc holds about 7.2 circles per square unit; a loose one is allowed.
+    const float packedRadius = std::sqrt(n / (7.2f * 3.14159265f));
+    EXPECT_LT(maxDist, 2.5f * packedRadius);
+    // Each circle touches a few neighbours only (six in a packed disc; the pile is still
+    // easing), not a share of the whole pile.
+    EXPECT_LT(w.contactCount(), static_cast<size_t>(8 * n));
+}
+
+// Circles on one centre are pushed apart along a direction of their pair's own: every pair
+// of a pile its own, all directions taken, and A away from B as B away from A.
+TEST(PhysicsWorld, CoincidentCirclesGetANormalOfTheirPairSpreadOverDirections) {
+    Detail::ShapeGeom a;
+    a.center = {1.0f, 2.0f};
+    a.radius = 0.2f;
+    Detail::ShapeGeom b = a;
+    std::set<int> octants;
+    std::set<std::pair<float, float>> normals;
+    for (uint32_t i = 0; i < 12; ++i) {
+        for (uint32_t j = i + 1; j < 12; ++j) {
+            Detail::Manifold m = Detail::Collide(a, b, i, j);
+            EXPECT_NEAR(glm::length(m.normal), 1.0f, 1e-5f);
+            EXPECT_FLOAT_EQ(m.separation, -0.4f);
+            EXPECT_EQ(Detail::Collide(b, a, j, i).normal, -m.normal);
+            normals.insert({m.normal.x, m.normal.y});
+            float angle = std::atan2(m.normal.y, m.normal.x);
+            octants.insert(static_cast<int>(std::floor((angle + 3.14159265f) / (3.14159265f / 4))));
+        }
+    }
+    EXPECT_EQ(normals.size(), 66u);
+    EXPECT_GE(octants.size(), 8u);
+}
+
+// --- Refused values -----------------------------------------------------------------------
+
+struct NonFiniteCase {
+    const char* name;
+    void (*apply)(World& w, BodyId body);
+    const char* logged;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.name; }
+
+class PhysicsNonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
+
+// One bad value must not poison the body nor those it touches: it is refused and logged, and
+// the body goes on as if it had never been given.
+TEST_P(PhysicsNonFinite, IsRefusedWithAnErrorAndPoisonsNothing) {
+    const NonFiniteCase& c = GetParam();
+    auto capture = std::make_shared<LogCapture>();
+    Log::AddSink(capture);
+    World w;
+    BodyId a = Dynamic(w, {0.0f, 0.0f});
+    BodyId b = Dynamic(w, {0.3f, 0.0f});
+    Circle(w, a, 0.2f);
+    Circle(w, b, 0.2f);
+    w.SetVelocity(a, {1.0f, 0.0f});
+    c.apply(w, a);
+    for (int i = 0; i < 10; ++i) w.Step(kDt);
+    Log::RemoveSink(capture);
+    for (BodyId body : {a, b}) {
+        EXPECT_TRUE(std::isfinite(w.GetPosition(body).x) && std::isfinite(w.GetPosition(body).y));
+        EXPECT_TRUE(std::isfinite(w.GetVelocity(body).x) && std::isfinite(w.GetVelocity(body).y));
+    }
+    // The pair still separated and kept its momentum.
+    EXPECT_GT(w.GetPosition(b).x - w.GetPosition(a).x, 0.39f);
+    EXPECT_NEAR(w.GetVelocity(a).x + w.GetVelocity(b).x, 1.0f, 1e-4f);
+    ASSERT_EQ(capture->lines().size(), 1u);
+    EXPECT_EQ(capture->lines()[0].level, LogLevel::Error);
+    EXPECT_NE(capture->lines()[0].text.find(c.logged), std::string::npos) << capture->lines()[0].text;
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, PhysicsNonFinite,
+    ::testing::Values(
+        NonFiniteCase{"NaNForce", [](World& w, BodyId b) { w.AddForce(b, {kNaN, 0.0f}); },
+                      "non-finite force"},
+        NonFiniteCase{"InfiniteAcceleration",
+                      [](World& w, BodyId b) { w.AddForce(b, {0.0f, kInf}, ForceMode::Acceleration); },
+                      "non-finite acceleration"},
+        NonFiniteCase{"InfiniteImpulse",
+                      [](World& w, BodyId b) { w.AddForce(b, {-kInf, 1.0f}, ForceMode::Impulse); },
+                      "non-finite impulse"},
+        NonFiniteCase{"NaNVelocityChange",
+                      [](World& w, BodyId b) {
+                          w.AddForce(b, {1.0f, kNaN}, ForceMode::VelocityChange);
+                      },
+                      "non-finite velocity change"},
+        NonFiniteCase{"NaNVelocity", [](World& w, BodyId b) { w.SetVelocity(b, {kNaN, kNaN}); },
+                      "non-finite velocity"},
+        NonFiniteCase{"InfiniteStartingVelocity",
+                      [](World& w, BodyId) {
+                          BodyDef def;
+                          def.position = {50.0f, 50.0f};
+                          def.velocity = {kInf, 0.0f};
+                          BodyId far = w.CreateBody(def);
+                          EXPECT_EQ(w.GetVelocity(far), PlaneVec(0.0f, 0.0f));
+                      },
+                      "non-finite velocity"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Trigger events -----------------------------------------------------------------------
 
 struct TriggerFixture : ::testing::Test {
@@ -598,7 +731,9 @@ TEST(PhysicsWorld, BroadPhaseFindsExactlyTheOverlappingPairs) {
     std::set<std::pair<uint32_t, uint32_t>> expected;
     for (size_t i = 0; i < items.size(); ++i) {
         for (size_t j = i + 1; j < items.size(); ++j) {
-            if (Detail::Collide(items[i].second, items[j].second).separation <= 0.0f) {
+            Detail::Manifold m = Detail::Collide(items[i].second, items[j].second,
+                                                 static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+            if (m.separation <= 0.0f) {
                 expected.insert({items[i].first.index, items[j].first.index});
             }
         }

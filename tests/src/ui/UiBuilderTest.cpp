@@ -133,6 +133,29 @@ TEST_F(UiBuilderTest, ShowAndCloseRunTheirEventsAroundTheFades) {
                                                       "w:Closing", "w:Closed"}));
 }
 
+// The home window's whole screen closes it: a double tap must not run its closing twice,
+// whether the first fade-out is still running or finished at once.
+TEST_F(UiBuilderTest, ClosingTwiceRunsTheClosingStepsOnce) {
+    for (bool manualFader : {true, false}) {
+        SCOPED_TRACE(manualFader ? "fading out" : "faded out at once");
+        UiScene::RegisterWindow<Testing::BackedWindow>(
+            "UI/BackedWindow", [](Window& w) { w.showBackground = true; }, manualFader);
+        auto& w = builder().CreateWindow<Testing::BackedWindow>(UiRootType::Local);
+        EventLog events;
+        events.Watch(w, "w");
+        w.Close();
+        w.Close();
+        if (manualFader) {
+            EXPECT_EQ(UiScene::FaderOf(w).pendingOut.size(), 1u);
+            UiScene::FaderOf(w).FinishOut();
+        }
+        w.Close();
+        EXPECT_EQ(events.lines, (std::vector<std::string>{"w:Closing", "w:Closed"}));
+        scene.harness.RunFrames(1);
+        EXPECT_EQ(scene.root->windowsParent->childCount(), 0u);
+    }
+}
+
 TEST_F(UiBuilderTest, AStaticWindowIgnoresClose) {
     auto& w = builder().CreateWindow<Testing::StaticWindow>(UiRootType::Local);
     w.Close();
@@ -219,6 +242,24 @@ TEST_F(InfoPopUpTest, TheSameTextTwiceLeavesOnePopUp) {
     auto popups = scene.harness.engine().scenes().FindObjectsOfType<InfoPopUp>();
     EXPECT_EQ(popups[0]->text->text(), "Saved");
     EXPECT_EQ(popups[0]->gameObject().parent(), scene.root->popUpsParent.Get());
+}
+
+// A twin that removes itself without closing takes its background along: nothing is left
+// dimming the screen or catching taps.
+TEST_F(InfoPopUpTest, ATwinWithABackgroundLeavesNoBackgroundBehind) {
+    Eng::Templates::Register("UI/InfoPopUp", [](Eng::GameObject& root) {
+        Eng::EnsureRectTransform(root).SetSizeDelta({600, 200});
+        auto& popup = root.AddComponent<InfoPopUp>();
+        popup.showBackground = true;
+        popup.text = &root.CreateChild("Label").AddComponent<Eng::Text>();
+    });
+    builder().ShowInfoPopUp("Saved");
+    builder().ShowInfoPopUp("Saved");
+    EXPECT_EQ(builder().CurrentWindows().size(), 1u);
+    scene.harness.RunFrames(1);
+    EXPECT_EQ(OpenPopUps(), 1u);
+    EXPECT_EQ(scene.harness.engine().scenes().FindObjectsOfType<UiBackground>().size(), 1u);
+    EXPECT_EQ(scene.root->popUpsParent->childCount(), 2u);
 }
 
 TEST_F(InfoPopUpTest, APopUpThatIsClosingDoesNotStopItsTwin) {
