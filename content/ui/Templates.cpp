@@ -24,9 +24,7 @@ Eng::Text& Label(Eng::GameObject& parent, const char* name, const std::string& t
                  Eng::Vec2 anchorMin, Eng::Vec2 anchorMax) {
     Eng::GameObject& object = parent.CreateChild(name);
     Eng::RectTransform& rect = Eng::EnsureRectTransform(object);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.Stretch(anchorMin, anchorMax);
     Eng::Text& label = object.AddComponent<Eng::Text>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -35,16 +33,15 @@ Eng::Text& Label(Eng::GameObject& parent, const char* name, const std::string& t
     return label;
 }
 
-Eng::Button& ButtonWithLabel(Eng::GameObject& parent, const char* name, const char* text, const Eng::Color& colour,
-                             Eng::Vec2 anchorMin, Eng::Vec2 anchorMax) {
+Eng::Button& ButtonWithLabel(Eng::GameObject& parent, const char* name, const char* text,
+                             const Eng::Color& colour, Eng::Vec2 anchorMin, Eng::Vec2 anchorMax) {
     Eng::GameObject& object = parent.CreateChild(name);
     Eng::RectTransform& rect = Eng::EnsureRectTransform(object);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.Stretch(anchorMin, anchorMax);
     object.AddComponent<Eng::Image>().SetColor(colour);
     Eng::Button& button = object.AddComponent<Eng::Button>();
-    Label(object, "Label", text, 64.0f, {0.0f, 0.0f}, {1.0f, 1.0f}).SetFontStyle(Eng::FontStyle::Bold);
+    Label(object, "Label", text, 64.0f, {0.0f, 0.0f}, {1.0f, 1.0f})
+        .SetFontStyle(Eng::FontStyle::Bold);
     return button;
 }
 
@@ -63,29 +60,29 @@ void BuildFakeAdWindow(Eng::GameObject& root) {
     root.AddComponent<Eng::Image>().SetColor(kFakeAdPanel);
     FakeAdWindow& window = root.AddComponent<FakeAdWindow>();
 
-    Label(root, "Title", "Fake ad", 120.0f, {0.0f, 0.72f}, {1.0f, 0.85f}).SetFontStyle(Eng::FontStyle::Bold);
+    Label(root, "Title", "Fake ad", 120.0f, {0.0f, 0.72f}, {1.0f, 0.85f})
+        .SetFontStyle(Eng::FontStyle::Bold);
     window.placement = Label(root, "Placement", "", 60.0f, {0.0f, 0.62f}, {1.0f, 0.70f});
     Eng::GameObject& rewarded = root.CreateChild("RewardedOnly");
     Eng::RectTransform& rewardedRect = Eng::EnsureRectTransform(rewarded);
-    rewardedRect.SetAnchors({0.0f, 0.52f}, {1.0f, 0.60f});
-    rewardedRect.SetSizeDelta({0.0f, 0.0f});
-    rewardedRect.SetAnchoredPosition({0.0f, 0.0f});
+    rewardedRect.Stretch({0.0f, 0.52f}, {1.0f, 0.60f});
     Label(rewarded, "Hint", "Rewarded: Watch grants the reward", 44.0f, {0.0f, 0.0f}, {1.0f, 1.0f});
     window.enableWhenRewarded = rewarded;
 
     // The buttons belong to the window's tree and die with it.
-    ButtonWithLabel(root, "Watch", "Watch", kWatch, {0.15f, 0.32f}, {0.85f, 0.42f}).onClick().AddListener([&window] {
-        window.Watch();
-    });
-    ButtonWithLabel(root, "Cancel", "Cancel", kCancel, {0.15f, 0.18f}, {0.85f, 0.28f}).onClick().AddListener([&window] {
-        window.Cancel();
-    });
+    ButtonWithLabel(root, "Watch", "Watch", kWatch, {0.15f, 0.32f}, {0.85f, 0.42f})
+        .onClick()
+        .AddListener([&window] { window.Watch(); });
+    ButtonWithLabel(root, "Cancel", "Cancel", kCancel, {0.15f, 0.18f}, {0.85f, 0.28f})
+        .onClick()
+        .AddListener([&window] { window.Cancel(); });
 }
 
 void RegisterUiTemplates() {
     Eng::Templates::Register(kWindowBackgroundTemplate, BuildWindowBackground);
-    Eng::Templates::Register("UI/" + Vorn::Ui::UiBuilder::WindowName<Halvren::Core::Advertising::FakeAdWindow>(),
-                             BuildFakeAdWindow);
+    Eng::Templates::Register(
+        "UI/" + Vorn::Ui::UiBuilder::WindowName<Halvren::Core::Advertising::FakeAdWindow>(),
+        BuildFakeAdWindow);
 }
 
 }  // namespace Mobrush::Content

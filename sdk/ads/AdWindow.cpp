@@ -23,12 +23,11 @@ const Eng::Color kPanel{0.95f, 0.62f, 0.12f, 1.0f};
 const Eng::Color kCloseButton{1.0f, 1.0f, 1.0f, 0.9f};
 
 Eng::Text& AddLabel(Eng::GameObject& parent, const char* name, const std::string& text, float size,
-                    Eng::Vec2 anchorMin, Eng::Vec2 anchorMax, const Eng::Color& color = Eng::Color::White()) {
+                    Eng::Vec2 anchorMin, Eng::Vec2 anchorMax,
+                    const Eng::Color& color = Eng::Color::White()) {
     Eng::GameObject& object = Eng::GameObject::Create(name, parent);
     Eng::RectTransform& rect = object.AddComponent<Eng::RectTransform>();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.Stretch(anchorMin, anchorMax);
     Eng::Text& label = object.AddComponent<Eng::Text>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -37,11 +36,14 @@ Eng::Text& AddLabel(Eng::GameObject& parent, const char* name, const std::string
     return label;
 }
 
-std::string FormatName(AdFormat format) { return format == AdFormat::Rewarded ? "Rewarded ad" : "Interstitial ad"; }
+std::string FormatName(AdFormat format) {
+    return format == AdFormat::Rewarded ? "Rewarded ad" : "Interstitial ad";
+}
 
 }  // namespace
 
-AdWindow& AdWindow::Open(const AdInfo& ad, double seconds, std::optional<ShowScript> script, Callbacks callbacks) {
+AdWindow& AdWindow::Open(const AdInfo& ad, double seconds, std::optional<ShowScript> script,
+                         Callbacks callbacks) {
     Eng::GameObject& root = Eng::GameObject::Create("MediationAdWindow");
     root.AddComponent<Eng::RectTransform>();
     Eng::Canvas& canvas = root.AddComponent<Eng::Canvas>();
@@ -57,17 +59,18 @@ AdWindow& AdWindow::Open(const AdInfo& ad, double seconds, std::optional<ShowScr
 
     Eng::GameObject& panel = Eng::GameObject::Create("Creative", body);
     Eng::RectTransform& panelRect = panel.AddComponent<Eng::RectTransform>();
-    panelRect.SetAnchors({0.1f, 0.35f}, {0.9f, 0.65f});
-    panelRect.SetSizeDelta({0.0f, 0.0f});
-    panelRect.SetAnchoredPosition({0.0f, 0.0f});
+    panelRect.Stretch({0.1f, 0.35f}, {0.9f, 0.65f});
     Eng::Image& creative = panel.AddComponent<Eng::Image>();
     creative.SetColor(kPanel);
     // Taps go through to the ad's own target below.
     creative.SetRaycastTarget(false);
-    AddLabel(panel, "Title", "Test ad", 110.0f, {0.0f, 0.55f}, {1.0f, 0.95f}).SetFontStyle(Eng::FontStyle::Bold);
-    AddLabel(panel, "Details", FormatName(ad.format) + (ad.placement.empty() ? "" : " at " + ad.placement), 48.0f,
+    AddLabel(panel, "Title", "Test ad", 110.0f, {0.0f, 0.55f}, {1.0f, 0.95f})
+        .SetFontStyle(Eng::FontStyle::Bold);
+    AddLabel(panel, "Details",
+             FormatName(ad.format) + (ad.placement.empty() ? "" : " at " + ad.placement), 48.0f,
              {0.0f, 0.3f}, {1.0f, 0.55f});
-    AddLabel(panel, "Network", ad.networkName + " " + ad.creativeId, 36.0f, {0.0f, 0.05f}, {1.0f, 0.3f});
+    AddLabel(panel, "Network", ad.networkName + " " + ad.creativeId, 36.0f, {0.0f, 0.05f},
+             {1.0f, 0.3f});
 
     Eng::Text& countdown = AddLabel(body, "Countdown", "", 56.0f, {0.0f, 0.2f}, {1.0f, 0.3f});
 
@@ -101,8 +104,9 @@ void AdWindow::Update() {
     elapsed_ += Eng::Time::unscaledDeltaTime();
     if (!ended_ && elapsed_ >= seconds_) {
         ended_ = true;
-        const bool rewardAfterClose =
-            script_ && script_->kind == ShowScript::Kind::HiddenBeforeReward && ad_.format == AdFormat::Rewarded;
+        const bool rewardAfterClose = script_ &&
+                                      script_->kind == ShowScript::Kind::HiddenBeforeReward &&
+                                      ad_.format == AdFormat::Rewarded;
         if (rewardAfterClose) {
             closed_ = true;
             if (callbacks_.closed) callbacks_.closed(true);
@@ -113,9 +117,10 @@ void AdWindow::Update() {
     }
     Refresh();
     if (!script_) return;
-    const bool closeNow = (script_->kind == ShowScript::Kind::WatchToEnd && ended_) ||
-                          (script_->kind == ShowScript::Kind::HiddenBeforeReward && ended_) ||
-                          (script_->kind == ShowScript::Kind::CloseAfter && elapsed_ >= script_->closeAfterSeconds);
+    const bool closeNow =
+        (script_->kind == ShowScript::Kind::WatchToEnd && ended_) ||
+        (script_->kind == ShowScript::Kind::HiddenBeforeReward && ended_) ||
+        (script_->kind == ShowScript::Kind::CloseAfter && elapsed_ >= script_->closeAfterSeconds);
     if (closeNow) Close();
 }
 
@@ -131,9 +136,12 @@ void AdWindow::Click() {
 }
 
 std::string AdWindow::CountdownText() const {
-    if (ended_) return ad_.format == AdFormat::Rewarded ? "Reward granted - close the ad" : "Ad finished - close it";
+    if (ended_)
+        return ad_.format == AdFormat::Rewarded ? "Reward granted - close the ad"
+                                                : "Ad finished - close it";
     const int left = static_cast<int>(std::ceil(seconds_ - elapsed_));
-    return (ad_.format == AdFormat::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left) + " s";
+    return (ad_.format == AdFormat::Rewarded ? "Reward in " : "Ad ends in ") +
+           std::to_string(left) + " s";
 }
 
 void AdWindow::Refresh() {

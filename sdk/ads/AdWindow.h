@@ -31,7 +31,8 @@ public:
     };
 
     // Builds the window for `ad` lasting `seconds`; `script` acts for the viewer when given.
-    static AdWindow& Open(const AdInfo& ad, double seconds, std::optional<ShowScript> script, Callbacks callbacks);
+    static AdWindow& Open(const AdInfo& ad, double seconds, std::optional<ShowScript> script,
+                          Callbacks callbacks);
 
     void Update() override;
 

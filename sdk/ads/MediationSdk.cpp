@@ -26,9 +26,12 @@ namespace Sdk::Ads {
 
 const char* ToString(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::Banner: return "BANNER";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::Banner:
+            return "BANNER";
     }
     return "UNKNOWN";
 }
@@ -43,29 +46,40 @@ std::string Number(double value) {
 
 const char* MessageOf(ErrorCode code) {
     switch (code) {
-        case ErrorCode::NoFill: return "No fill";
-        case ErrorCode::NetworkTimeout: return "The request timed out";
-        case ErrorCode::NotInitialized: return "The SDK is not initialized";
-        case ErrorCode::AdNotReady: return "The ad is not ready";
-        case ErrorCode::FullscreenAdAlreadyShowing: return "Another full-screen ad is showing";
-        case ErrorCode::DisplayFailed: return "The ad could not be displayed";
+        case ErrorCode::NoFill:
+            return "No fill";
+        case ErrorCode::NetworkTimeout:
+            return "The request timed out";
+        case ErrorCode::NotInitialized:
+            return "The SDK is not initialized";
+        case ErrorCode::AdNotReady:
+            return "The ad is not ready";
+        case ErrorCode::FullscreenAdAlreadyShowing:
+            return "Another full-screen ad is showing";
+        case ErrorCode::DisplayFailed:
+            return "The ad could not be displayed";
     }
     return "Unknown error";
 }
 
 ErrorInfo MakeError(ErrorCode code, double latencySeconds = 0.0) {
-    return {code, MessageOf(code), static_cast<std::int64_t>(std::llround(latencySeconds * 1000.0))};
+    return {code, MessageOf(code),
+            static_cast<std::int64_t>(std::llround(latencySeconds * 1000.0))};
 }
 
 // The full-screen formats have one slot each in the script and callback tables.
-std::size_t Slot(AdFormat format) { return format == AdFormat::Rewarded ? 1 : 0; }
+std::size_t Slot(AdFormat format) {
+    return format == AdFormat::Rewarded ? 1 : 0;
+}
 
-void ReadNumber(const nlohmann::json& json, const char* member, double& target, double minimum, double maximum) {
+void ReadNumber(const nlohmann::json& json, const char* member, double& target, double minimum,
+                double maximum) {
     auto it = json.find(member);
     if (it == json.end() || it->is_null()) return;
     if (!it->is_number() || it->get<double>() < minimum || it->get<double>() > maximum) {
-        Eng::Log::Warning(std::string("Mediation sandbox settings: \"") + member + "\" must be a number from " +
-                          Number(minimum) + " to " + Number(maximum) + "; keeping " + Number(target));
+        Eng::Log::Warning(std::string("Mediation sandbox settings: \"") + member +
+                          "\" must be a number from " + Number(minimum) + " to " + Number(maximum) +
+                          "; keeping " + Number(target));
         return;
     }
     target = it->get<double>();
@@ -75,16 +89,19 @@ void ReadNumber(const nlohmann::json& json, const char* member, double& target, 
 
 std::string AdInfo::ToString() const {
     return "[AdInfo adUnitIdentifier: " + adUnitId + ", adFormat: " + Sdk::Ads::ToString(format) +
-           ", networkName: " + networkName + ", creativeIdentifier: " + creativeId + ", placement: " + placement +
-           ", revenue: " + Number(revenue) + ", latencyMillis: " + std::to_string(latencyMillis) + "]";
-}
-
-std::string ErrorInfo::ToString() const {
-    return "[ErrorInfo code: " + std::to_string(static_cast<std::int32_t>(code)) + ", message: " + message +
+           ", networkName: " + networkName + ", creativeIdentifier: " + creativeId +
+           ", placement: " + placement + ", revenue: " + Number(revenue) +
            ", latencyMillis: " + std::to_string(latencyMillis) + "]";
 }
 
-std::string Reward::ToString() const { return "Reward: " + std::to_string(amount) + " " + label; }
+std::string ErrorInfo::ToString() const {
+    return "[ErrorInfo code: " + std::to_string(static_cast<std::int32_t>(code)) +
+           ", message: " + message + ", latencyMillis: " + std::to_string(latencyMillis) + "]";
+}
+
+std::string Reward::ToString() const {
+    return "Reward: " + std::to_string(amount) + " " + label;
+}
 
 SandboxSettings SandboxSettings::Load() {
     SandboxSettings settings;
@@ -92,8 +109,9 @@ SandboxSettings SandboxSettings::Load() {
     try {
         json = Eng::Resources::LoadJson(ResourcePath);
     } catch (const std::exception& error) {
-        Eng::Log::Warning(std::string("Mediation sandbox settings are not valid JSON, using the defaults: ") +
-                          error.what());
+        Eng::Log::Warning(
+            std::string("Mediation sandbox settings are not valid JSON, using the defaults: ") +
+            error.what());
         return settings;
     }
     if (!json) return settings;
@@ -126,7 +144,8 @@ struct MediationSdk::Core : std::enable_shared_from_this<MediationSdk::Core> {
         Eng::Ref<Eng::GameObject> strip;
     };
 
-    explicit Core(SandboxSettings s) : settings(s), random(s.seed != 0 ? s.seed : std::random_device{}()) {}
+    explicit Core(SandboxSettings s)
+        : settings(s), random(s.seed != 0 ? s.seed : std::random_device{}()) {}
 
     const SandboxSettings settings;
     CallbackDispatcher dispatcher;
@@ -159,48 +178,47 @@ struct MediationSdk::Core : std::enable_shared_from_this<MediationSdk::Core> {
     template <class F>
     void Emit(std::string line, F callback) {
         std::weak_ptr<Core> weak = weak_from_this();
-        dispatcher.Dispatch(Eng::Job([weak, line = std::move(line), callback = std::move(callback)]() mutable {
-            if (auto core = weak.lock()) {
-                core->Record("callback " + line);
-                callback(*core);
-            }
-        }));
+        dispatcher.Dispatch(
+            Eng::Job([weak, line = std::move(line), callback = std::move(callback)]() mutable {
+                if (auto core = weak.lock()) {
+                    core->Record("callback " + line);
+                    callback(*core);
+                }
+            }));
     }
 
+    FullscreenAdCallbacks& CallbacksOf(AdFormat format) {
+        if (format == AdFormat::Rewarded) return rewarded;
+        return interstitial;
+    }
     void EmitLoaded(AdFormat format, const AdInfo& info) {
         Emit("OnAdLoadedEvent " + info.adUnitId, [format, info](Core& core) {
-            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadedEvent(info.adUnitId, info);
-            else core.interstitial.OnAdLoadedEvent(info.adUnitId, info);
+            core.CallbacksOf(format).OnAdLoadedEvent(info.adUnitId, info);
         });
     }
     void EmitLoadFailed(AdFormat format, const std::string& adUnitId, const ErrorInfo& error) {
         Emit("OnAdLoadFailedEvent " + adUnitId, [format, adUnitId, error](Core& core) {
-            if (format == AdFormat::Rewarded) core.rewarded.OnAdLoadFailedEvent(adUnitId, error);
-            else core.interstitial.OnAdLoadFailedEvent(adUnitId, error);
+            core.CallbacksOf(format).OnAdLoadFailedEvent(adUnitId, error);
         });
     }
     void EmitDisplayFailed(const AdInfo& info, const ErrorInfo& error) {
         Emit("OnAdDisplayFailedEvent " + info.adUnitId, [info, error](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayFailedEvent(info.adUnitId, error, info);
-            else core.interstitial.OnAdDisplayFailedEvent(info.adUnitId, error, info);
+            core.CallbacksOf(info.format).OnAdDisplayFailedEvent(info.adUnitId, error, info);
         });
     }
     void EmitDisplayed(const AdInfo& info) {
         Emit("OnAdDisplayedEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdDisplayedEvent(info.adUnitId, info);
-            else core.interstitial.OnAdDisplayedEvent(info.adUnitId, info);
+            core.CallbacksOf(info.format).OnAdDisplayedEvent(info.adUnitId, info);
         });
     }
     void EmitClicked(const AdInfo& info) {
         Emit("OnAdClickedEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdClickedEvent(info.adUnitId, info);
-            else core.interstitial.OnAdClickedEvent(info.adUnitId, info);
+            core.CallbacksOf(info.format).OnAdClickedEvent(info.adUnitId, info);
         });
     }
     void EmitHidden(const AdInfo& info) {
         Emit("OnAdHiddenEvent " + info.adUnitId, [info](Core& core) {
-            if (info.format == AdFormat::Rewarded) core.rewarded.OnAdHiddenEvent(info.adUnitId, info);
-            else core.interstitial.OnAdHiddenEvent(info.adUnitId, info);
+            core.CallbacksOf(info.format).OnAdHiddenEvent(info.adUnitId, info);
         });
     }
     void EmitReward(const AdInfo& info) {
@@ -233,9 +251,15 @@ MediationSdk::~MediationSdk() {
     }
 }
 
-Eng::Input::ListenerList<SdkConfiguration>& MediationSdk::OnSdkInitializedEvent() { return core_->onInitialized; }
-InterstitialCallbacks& MediationSdk::Interstitial() { return core_->interstitial; }
-RewardedCallbacks& MediationSdk::Rewarded() { return core_->rewarded; }
+Eng::Input::ListenerList<SdkConfiguration>& MediationSdk::OnSdkInitializedEvent() {
+    return core_->onInitialized;
+}
+InterstitialCallbacks& MediationSdk::Interstitial() {
+    return core_->interstitial;
+}
+RewardedCallbacks& MediationSdk::Rewarded() {
+    return core_->rewarded;
+}
 
 void MediationSdk::SetSdkKey(std::string sdkKey) {
     std::lock_guard lock(core_->mutex);
@@ -256,15 +280,15 @@ void MediationSdk::InitializeSdk() {
     }
     std::weak_ptr<Core> weak = core_;
     core_->dispatcher.After(core_->settings.initDelaySeconds, Eng::Job([weak] {
-        auto core = weak.lock();
-        if (!core) return;
-        {
-            std::lock_guard lock(core->mutex);
-            core->initialized = true;
-            core->journal.push_back("callback OnSdkInitializedEvent");
-        }
-        core->onInitialized(SdkConfiguration{});
-    }));
+                                auto core = weak.lock();
+                                if (!core) return;
+                                {
+                                    std::lock_guard lock(core->mutex);
+                                    core->initialized = true;
+                                    core->journal.push_back("callback OnSdkInitializedEvent");
+                                }
+                                core->onInitialized(SdkConfiguration{});
+                            }));
 }
 
 bool MediationSdk::IsInitialized() const {
@@ -272,12 +296,18 @@ bool MediationSdk::IsInitialized() const {
     return core_->initialized;
 }
 
-void MediationSdk::LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
-void MediationSdk::LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
+void MediationSdk::LoadInterstitial(const std::string& adUnitId) {
+    Load(AdFormat::Interstitial, adUnitId);
+}
+void MediationSdk::LoadRewardedAd(const std::string& adUnitId) {
+    Load(AdFormat::Rewarded, adUnitId);
+}
 bool MediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
     return IsReady(AdFormat::Interstitial, adUnitId);
 }
-bool MediationSdk::IsRewardedAdReady(const std::string& adUnitId) const { return IsReady(AdFormat::Rewarded, adUnitId); }
+bool MediationSdk::IsRewardedAdReady(const std::string& adUnitId) const {
+    return IsReady(AdFormat::Rewarded, adUnitId);
+}
 void MediationSdk::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
     Show(AdFormat::Interstitial, adUnitId, placement);
 }
@@ -309,7 +339,8 @@ void MediationSdk::Load(AdFormat format, const std::string& adUnitId) {
                     plan = scripts.front();
                     scripts.pop_front();
                 } else {
-                    plan.fill = std::uniform_real_distribution<double>(0.0, 1.0)(core.random) < core.settings.fillRate;
+                    plan.fill = std::uniform_real_distribution<double>(0.0, 1.0)(core.random) <
+                                core.settings.fillRate;
                 }
                 unit.loading = true;
             }
@@ -325,27 +356,31 @@ void MediationSdk::Load(AdFormat format, const std::string& adUnitId) {
     }
     const double latency = plan.latencySeconds.value_or(core.settings.loadLatencySeconds);
     std::weak_ptr<Core> weak = core_;
-    core.dispatcher.After(latency, Eng::Job([weak, format, adUnitId, plan, latency] {
-        auto core = weak.lock();
-        if (!core) return;
-        AdInfo info;
-        {
-            std::lock_guard lock(core->mutex);
-            Core::Unit& unit = core->units[{Slot(format), adUnitId}];
-            unit.loading = false;
-            if (plan.fill) {
-                info.adUnitId = adUnitId;
-                info.format = format;
-                info.creativeId = std::string("sandbox-") + (format == AdFormat::Rewarded ? "rewarded-" : "inter-") +
-                                  std::to_string(++core->creatives);
-                info.revenue = format == AdFormat::Rewarded ? 0.012 : 0.005;
-                info.latencyMillis = static_cast<std::int64_t>(std::llround(latency * 1000.0));
-                unit.ready = info;
+    core.dispatcher.After(
+        latency, Eng::Job([weak, format, adUnitId, plan, latency] {
+            auto core = weak.lock();
+            if (!core) return;
+            AdInfo info;
+            {
+                std::lock_guard lock(core->mutex);
+                Core::Unit& unit = core->units[{Slot(format), adUnitId}];
+                unit.loading = false;
+                if (plan.fill) {
+                    info.adUnitId = adUnitId;
+                    info.format = format;
+                    info.creativeId = std::string("sandbox-") +
+                                      (format == AdFormat::Rewarded ? "rewarded-" : "inter-") +
+                                      std::to_string(++core->creatives);
+                    info.revenue = format == AdFormat::Rewarded ? 0.012 : 0.005;
+                    info.latencyMillis = static_cast<std::int64_t>(std::llround(latency * 1000.0));
+                    unit.ready = info;
+                }
             }
-        }
-        if (plan.fill) core->EmitLoaded(format, info);
-        else core->EmitLoadFailed(format, adUnitId, MakeError(plan.error, latency));
-    }));
+            if (plan.fill)
+                core->EmitLoaded(format, info);
+            else
+                core->EmitLoadFailed(format, adUnitId, MakeError(plan.error, latency));
+        }));
 }
 
 bool MediationSdk::IsReady(AdFormat format, const std::string& adUnitId) const {
@@ -355,8 +390,10 @@ bool MediationSdk::IsReady(AdFormat format, const std::string& adUnitId) const {
     return it != core_->units.end() && it->second.ready.has_value();
 }
 
-void MediationSdk::Show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
-    if (!Eng::MainThread::IsCurrent()) throw std::logic_error("Mediation: ads are shown from the main thread");
+void MediationSdk::Show(AdFormat format, const std::string& adUnitId,
+                        const std::string& placement) {
+    if (!Eng::MainThread::IsCurrent())
+        throw std::logic_error("Mediation: ads are shown from the main thread");
     Core& core = *core_;
     AdInfo info;
     info.adUnitId = adUnitId;
@@ -366,9 +403,11 @@ void MediationSdk::Show(AdFormat format, const std::string& adUnitId, const std:
     std::optional<ErrorCode> failure;
     {
         std::lock_guard lock(core.mutex);
-        core.journal.push_back(std::string("show ") + ToString(format) + " " + adUnitId + " at " + placement);
+        core.journal.push_back(std::string("show ") + ToString(format) + " " + adUnitId + " at " +
+                               placement);
         Core::Unit* unit = nullptr;
-        if (auto it = core.units.find({Slot(format), adUnitId}); it != core.units.end()) unit = &it->second;
+        if (auto it = core.units.find({Slot(format), adUnitId}); it != core.units.end())
+            unit = &it->second;
         if (core.showing) {
             failure = ErrorCode::FullscreenAdAlreadyShowing;
         } else if (!core.initialized || unit == nullptr || !unit->ready) {
@@ -383,8 +422,10 @@ void MediationSdk::Show(AdFormat format, const std::string& adUnitId, const std:
                 script = scripts.front();
                 scripts.pop_front();
             }
-            if (script && script->kind == ShowScript::Kind::FailToDisplay) failure = script->error;
-            else core.showing = format;
+            if (script && script->kind == ShowScript::Kind::FailToDisplay)
+                failure = script->error;
+            else
+                core.showing = format;
         }
     }
     if (failure) {
@@ -402,8 +443,8 @@ void MediationSdk::Show(AdFormat format, const std::string& adUnitId, const std:
     callbacks.closed = [weak, info](bool rewardPending) {
         if (auto c = weak.lock()) c->AdClosed(info, rewardPending);
     };
-    const double seconds =
-        format == AdFormat::Rewarded ? core.settings.rewardedSeconds : core.settings.interstitialSeconds;
+    const double seconds = format == AdFormat::Rewarded ? core.settings.rewardedSeconds
+                                                        : core.settings.interstitialSeconds;
     core.window = AdWindow::Open(info, seconds, script, std::move(callbacks));
     core.EmitDisplayed(info);
     if (script && script->click) core.EmitClicked(info);
@@ -427,7 +468,8 @@ void MediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, const E
 }
 
 void MediationSdk::ShowBanner(const std::string& adUnitId) {
-    if (!Eng::MainThread::IsCurrent()) throw std::logic_error("Mediation: banners are shown from the main thread");
+    if (!Eng::MainThread::IsCurrent())
+        throw std::logic_error("Mediation: banners are shown from the main thread");
     Core::Banner banner;
     {
         std::lock_guard lock(core_->mutex);
@@ -490,7 +532,9 @@ bool MediationSdk::IsBannerShown(const std::string& adUnitId) const {
     return it != core_->banners.end() && it->second.shown;
 }
 
-void MediationSdk::SetCallbackMode(CallbackMode mode) { core_->dispatcher.SetMode(mode); }
+void MediationSdk::SetCallbackMode(CallbackMode mode) {
+    core_->dispatcher.SetMode(mode);
+}
 
 void MediationSdk::ScriptLoad(AdFormat format, LoadScript script) {
     std::lock_guard lock(core_->mutex);

@@ -92,8 +92,11 @@ struct LoadScript {
     ErrorCode error = ErrorCode::NoFill;
     std::optional<double> latencySeconds;
 
-    static LoadScript Filled(std::optional<double> latency = std::nullopt) { return {true, ErrorCode::NoFill, latency}; }
-    static LoadScript Failed(ErrorCode error = ErrorCode::NoFill, std::optional<double> latency = std::nullopt) {
+    static LoadScript Filled(std::optional<double> latency = std::nullopt) {
+        return {true, ErrorCode::NoFill, latency};
+    }
+    static LoadScript Failed(ErrorCode error = ErrorCode::NoFill,
+                             std::optional<double> latency = std::nullopt) {
         return {false, error, latency};
     }
 };
@@ -125,7 +128,7 @@ struct ShowScript {
 };
 
 // The callbacks of one full-screen format. Each brings the ad unit id first.
-struct InterstitialCallbacks {
+struct FullscreenAdCallbacks {
     Eng::Input::ListenerList<std::string, AdInfo> OnAdLoadedEvent;
     Eng::Input::ListenerList<std::string, ErrorInfo> OnAdLoadFailedEvent;
     Eng::Input::ListenerList<std::string, AdInfo> OnAdDisplayedEvent;
@@ -133,13 +136,8 @@ struct InterstitialCallbacks {
     Eng::Input::ListenerList<std::string, AdInfo> OnAdClickedEvent;
     Eng::Input::ListenerList<std::string, AdInfo> OnAdHiddenEvent;
 };
-struct RewardedCallbacks {
-    Eng::Input::ListenerList<std::string, AdInfo> OnAdLoadedEvent;
-    Eng::Input::ListenerList<std::string, ErrorInfo> OnAdLoadFailedEvent;
-    Eng::Input::ListenerList<std::string, AdInfo> OnAdDisplayedEvent;
-    Eng::Input::ListenerList<std::string, ErrorInfo, AdInfo> OnAdDisplayFailedEvent;
-    Eng::Input::ListenerList<std::string, AdInfo> OnAdClickedEvent;
-    Eng::Input::ListenerList<std::string, AdInfo> OnAdHiddenEvent;
+using InterstitialCallbacks = FullscreenAdCallbacks;
+struct RewardedCallbacks : FullscreenAdCallbacks {
     Eng::Input::ListenerList<std::string, Reward, AdInfo> OnAdReceivedRewardEvent;
 };
 

@@ -32,7 +32,8 @@ public:
     static constexpr std::size_t MaxUserPropertyNameLength = 24;
     static constexpr std::size_t MaxUserPropertyValueLength = 36;
 
-    static void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {});
+    static void LogEvent(const std::string& name,
+                         const std::vector<AnalyticsParameter>& parameters = {});
     static void SetUserProperty(const std::string& name, const std::string& value);
 
     // Why `name` is refused under the rules above, or empty when it is accepted.

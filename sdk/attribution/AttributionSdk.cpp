@@ -24,13 +24,15 @@ using Json = nlohmann::ordered_json;
 
 // The service's date-time form: "2024-05-01 12:00:00.000" (UTC).
 std::string ServiceTime(std::chrono::system_clock::time_point time) {
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[64];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(millis % 1000));
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(millis % 1000));
     return text;
 }
 
@@ -41,23 +43,27 @@ struct Install {
 
 // The install of this data folder: remembered on the first Start, read on the later ones. A
 // marker that cannot be read counts as a new install and is written again.
-Install RememberInstall(const std::filesystem::path& folder, std::chrono::system_clock::time_point now) {
+Install RememberInstall(const std::filesystem::path& folder,
+                        std::chrono::system_clock::time_point now) {
     const std::filesystem::path file = folder / AttributionSdk::InstallFileName;
     if (auto text = Eng::Files::ReadAll(file)) {
         try {
             Json json = Json::parse(*text);
-            if (json.is_object() && json.contains("install_time") && json["install_time"].is_string()) {
+            if (json.is_object() && json.contains("install_time") &&
+                json["install_time"].is_string()) {
                 return {false, json["install_time"].get<std::string>()};
             }
         } catch (const Json::exception&) {
         }
-        Eng::Log::Warning("[Attribution] the install marker " + file.string() + " is damaged; counting a new install");
+        Eng::Log::Warning("[Attribution] the install marker " + file.string() +
+                          " is damaged; counting a new install");
     }
     Install install{true, ServiceTime(now)};
     try {
         Eng::Files::SafeWrite(file, Json{{"install_time", install.installTime}}.dump());
     } catch (const std::exception& error) {
-        Eng::Log::Warning(std::string("[Attribution] the install could not be remembered: ") + error.what());
+        Eng::Log::Warning(std::string("[Attribution] the install could not be remembered: ") +
+                          error.what());
     }
     return install;
 }
@@ -91,7 +97,8 @@ void AttributionSdk::SetDebugLogging(bool enabled) {
     core_->journal.push_back(std::string("debug logging ") + (enabled ? "on" : "off"));
 }
 
-void AttributionSdk::Init(std::string developerKey, std::string appId, std::shared_ptr<IConversionListener> listener) {
+void AttributionSdk::Init(std::string developerKey, std::string appId,
+                          std::shared_ptr<IConversionListener> listener) {
     std::lock_guard lock(core_->mutex);
     core_->developerKey = std::move(developerKey);
     core_->appId = std::move(appId);
@@ -104,7 +111,8 @@ void AttributionSdk::Start() {
         std::lock_guard lock(core_->mutex);
         core_->journal.push_back("start");
         if (core_->developerKey.empty()) {
-            Eng::Log::Error("[Attribution] Start was called without a developer key; call Init with one first");
+            Eng::Log::Error(
+                "[Attribution] Start was called without a developer key; call Init with one first");
             return;
         }
         if (core_->started) return;
@@ -126,15 +134,18 @@ void AttributionSdk::Start() {
                 Json json = Json::parse(*text);
                 if (!json.is_object()) {
                     success = false;
-                    payload = std::string("The conversion data file ") + file + " does not hold a JSON object";
+                    payload = std::string("The conversion data file ") + file +
+                              " does not hold a JSON object";
                 } else {
-                    if (!json.contains("is_first_launch")) json["is_first_launch"] = install.firstLaunch;
+                    if (!json.contains("is_first_launch"))
+                        json["is_first_launch"] = install.firstLaunch;
                     if (!json.contains("install_time")) json["install_time"] = install.installTime;
                     payload = json.dump();
                 }
             } catch (const Json::exception& error) {
                 success = false;
-                payload = std::string("The conversion data file ") + file + " is not valid JSON: " + error.what();
+                payload = std::string("The conversion data file ") + file +
+                          " is not valid JSON: " + error.what();
             }
         }
     } else {
@@ -152,18 +163,22 @@ void AttributionSdk::Start() {
     }
     std::weak_ptr<Core> weak = core_;
     core_->dispatcher.After(delay, Eng::Job([weak, success, payload] {
-        auto core = weak.lock();
-        if (!core) return;
-        std::shared_ptr<IConversionListener> listener;
-        {
-            std::lock_guard lock(core->mutex);
-            listener = core->listener;
-            core->journal.push_back(success ? "callback ConversionDataReceived" : "callback ConversionDataFailed");
-        }
-        if (!listener) return;
-        if (success) listener->ConversionDataReceived(payload);
-        else listener->ConversionDataFailed(payload);
-    }));
+                                auto core = weak.lock();
+                                if (!core) return;
+                                std::shared_ptr<IConversionListener> listener;
+                                {
+                                    std::lock_guard lock(core->mutex);
+                                    listener = core->listener;
+                                    core->journal.push_back(success
+                                                                ? "callback ConversionDataReceived"
+                                                                : "callback ConversionDataFailed");
+                                }
+                                if (!listener) return;
+                                if (success)
+                                    listener->ConversionDataReceived(payload);
+                                else
+                                    listener->ConversionDataFailed(payload);
+                            }));
 }
 
 bool AttributionSdk::IsStarted() const {
@@ -171,13 +186,15 @@ bool AttributionSdk::IsStarted() const {
     return core_->started;
 }
 
-void AttributionSdk::SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+void AttributionSdk::SendEvent(const std::string& name,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
     bool debugLogging = false;
     {
         std::lock_guard lock(core_->mutex);
         core_->journal.push_back("event " + name);
         if (!core_->started) {
-            Eng::Log::Warning("[Attribution] the event " + name + " was dropped: the SDK has not started");
+            Eng::Log::Warning("[Attribution] the event " + name +
+                              " was dropped: the SDK has not started");
             return;
         }
         debugLogging = core_->debugLogging;
@@ -204,7 +221,9 @@ void AttributionSdk::Log(const std::string& method, const std::string& text) {
     Eng::Log::Info("[Attribution] " + method + ": " + text);
 }
 
-void AttributionSdk::SetCallbackMode(CallbackMode mode) { core_->dispatcher.SetMode(mode); }
+void AttributionSdk::SetCallbackMode(CallbackMode mode) {
+    core_->dispatcher.SetMode(mode);
+}
 
 void AttributionSdk::SetConversionDelay(double seconds) {
     std::lock_guard lock(core_->mutex);

@@ -46,14 +46,16 @@ public:
     // More lines in the log: every recorded event.
     void SetDebugLogging(bool enabled);
     // NOTE: the key is kept for the service and never written to the log or the journal.
-    void Init(std::string developerKey, std::string appId, std::shared_ptr<IConversionListener> listener);
+    void Init(std::string developerKey, std::string appId,
+              std::shared_ptr<IConversionListener> listener);
     // Without Init, or with an empty key, it logs the error and does nothing.
     void Start();
     bool IsStarted() const;
 
     // Records an in-app event with its values, in their order. Before Start the event is
     // dropped with a warning, as the service drops events it cannot attribute.
-    void SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values);
+    void SendEvent(const std::string& name,
+                   const std::vector<std::pair<std::string, std::string>>& values);
     // The currency of revenue reports; kept by the service.
     void SetCurrencyCode(std::string code);
     std::string CurrencyCode() const;

@@ -41,14 +41,17 @@ struct SocialSdk::Core {
 
 SocialSdk::SocialSdk() : SocialSdk(AppIdOfSettings()) {}
 
-SocialSdk::SocialSdk(std::string appId) : core_(std::make_shared<Core>()) { core_->appId = std::move(appId); }
+SocialSdk::SocialSdk(std::string appId) : core_(std::make_shared<Core>()) {
+    core_->appId = std::move(appId);
+}
 
 SocialSdk::~SocialSdk() = default;
 
 bool SocialSdk::IsAppIdValid() const {
     std::lock_guard lock(core_->mutex);
     const std::string& id = core_->appId;
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return !id.empty() &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 bool SocialSdk::IsInitialized() const {
@@ -70,18 +73,18 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
     if (!valid) Eng::Log::Warning("[Social] the app id is not valid; the SDK will not initialize");
     std::weak_ptr<Core> weak = core_;
     core_->dispatcher.After(delay, Eng::Job([weak, valid] {
-        auto core = weak.lock();
-        if (!core) return;
-        std::vector<std::function<void()>> callbacks;
-        {
-            std::lock_guard lock(core->mutex);
-            core->initializing = false;
-            core->initialized = core->initialized || valid;
-            callbacks.swap(core->pendingCallbacks);
-            core->journal.push_back("callback init complete");
-        }
-        for (auto& callback : callbacks) callback();
-    }));
+                                auto core = weak.lock();
+                                if (!core) return;
+                                std::vector<std::function<void()>> callbacks;
+                                {
+                                    std::lock_guard lock(core->mutex);
+                                    core->initializing = false;
+                                    core->initialized = core->initialized || valid;
+                                    callbacks.swap(core->pendingCallbacks);
+                                    core->journal.push_back("callback init complete");
+                                }
+                                for (auto& callback : callbacks) callback();
+                            }));
 }
 
 void SocialSdk::ActivateApp() {
@@ -104,7 +107,8 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<double> value
         std::lock_guard lock(core_->mutex);
         core_->journal.push_back("app event " + name);
         if (!core_->initialized) {
-            Eng::Log::Warning("[Social] the app event " + name + " was dropped: the SDK is not initialized");
+            Eng::Log::Warning("[Social] the app event " + name +
+                              " was dropped: the SDK is not initialized");
             return;
         }
     }
@@ -113,7 +117,9 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<double> value
     CurrentOutbox()->LogEvent(PlatformName, name, recorded, OutboxNow());
 }
 
-void SocialSdk::SetCallbackMode(CallbackMode mode) { core_->dispatcher.SetMode(mode); }
+void SocialSdk::SetCallbackMode(CallbackMode mode) {
+    core_->dispatcher.SetMode(mode);
+}
 
 void SocialSdk::SetInitDelay(double seconds) {
     std::lock_guard lock(core_->mutex);

@@ -2,42 +2,29 @@
 // real services do, or the main thread's queue for tests that need a fixed order of frames.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 #include "engine/async/Job.h"
 #include "engine/async/SynchronizationContext.h"
+#include "engine/async/WorkerPool.h"
 
 namespace Sdk {
 
-// One thread taking jobs from a locked queue, in the order they were posted. A job's
-// exception goes to the engine's handler of uncaught errors; the next job still runs.
-// The shared instance lives for the whole process, so timers may target it at any time;
-// jobs still queued when it goes away are dropped (a coroutine's frame is freed).
+// A worker pool of one thread, as a place that jobs and timers can be posted to: jobs run one
+// at a time in the order they were posted, a job's exception goes to the engine's handler of
+// uncaught errors. The shared instance lives for the whole process, so timers may target it at
+// any time; jobs still queued when it goes away are dropped (a coroutine's frame is freed).
 class CallbackThread : public Eng::SynchronizationContext {
 public:
-    CallbackThread();
-    ~CallbackThread() override;
-    CallbackThread(const CallbackThread&) = delete;
-    CallbackThread& operator=(const CallbackThread&) = delete;
+    CallbackThread() : thread_(1) {}
 
     // Thread-safe. Never runs the job inline.
-    void Post(Eng::Job job) override;
-    // True on this thread.
-    bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+    void Post(Eng::Job job) override { thread_.Post(std::move(job)); }
 
     static CallbackThread& Shared();
 
 private:
-    void Loop();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Eng::Job> queue_;
-    bool stopping_ = false;
-    std::thread thread_;
+    Eng::WorkerPool thread_;
 };
 
 // Which thread a stand-in calls its listeners on. On the real clock a stand-in calls back on

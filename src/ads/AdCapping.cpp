@@ -9,7 +9,8 @@ namespace Halvren::Core::Advertising {
 AdCapping::AdCapping(Eng::Injector& injector)
     : AdCapping(injector.Resolve<IAdsInfoProvider>(), injector.Resolve<InterstitialConfig>()) {}
 
-AdCapping::AdCapping(std::shared_ptr<IAdsInfoProvider> history, std::shared_ptr<const InterstitialConfig> config)
+AdCapping::AdCapping(std::shared_ptr<IAdsInfoProvider> history,
+                     std::shared_ptr<const InterstitialConfig> config)
     : history_(std::move(history)), config_(std::move(config)) {}
 
 bool AdCapping::IsCapped(const std::string& placement) const {
@@ -22,7 +23,8 @@ bool AdCapping::IsCappedBySpecificCapping(const std::string& placement) const {
         if (std::find(group.begin(), group.end(), placement) == group.end()) continue;
         double sinceGroup = std::numeric_limits<double>::infinity();
         for (const std::string& member : group) {
-            sinceGroup = std::min(sinceGroup, TotalSeconds(history_->TimeSinceLastAdWatched(member)));
+            sinceGroup =
+                std::min(sinceGroup, TotalSeconds(history_->TimeSinceLastAdWatched(member)));
         }
         if (sinceGroup < setup.TimeCapping) return true;
     }

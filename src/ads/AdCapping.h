@@ -23,7 +23,8 @@ public:
 class AdCapping : public IAdCapping {
 public:
     explicit AdCapping(Eng::Injector& injector);
-    AdCapping(std::shared_ptr<IAdsInfoProvider> history, std::shared_ptr<const InterstitialConfig> config);
+    AdCapping(std::shared_ptr<IAdsInfoProvider> history,
+              std::shared_ptr<const InterstitialConfig> config);
 
     bool IsCapped(const std::string& placement) const override;
 

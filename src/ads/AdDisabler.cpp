@@ -9,6 +9,8 @@ std::shared_ptr<AdDisableSaveData> AdDisabler::Serialize() {
     return save;
 }
 
-void AdDisabler::Deserialize(const AdDisableSaveData& save, Eng::UtcTime) { shouldDisableAds_ = save.ShouldDisable; }
+void AdDisabler::Deserialize(const AdDisableSaveData& save, Eng::UtcTime) {
+    shouldDisableAds_ = save.ShouldDisable;
+}
 
 }  // namespace Halvren::Core::Advertising

@@ -27,7 +27,8 @@ template <>
 struct Eng::EnumNames<Halvren::Core::Advertising::AdWatchResult> {
     using R = Halvren::Core::Advertising::AdWatchResult;
     static constexpr std::pair<R, std::string_view> kNames[] = {
-        {R::Watched, "Watched"},           {R::Closed, "Closed"},       {R::NotAvailable, "NotAvailable"},
-        {R::Disabled, "Disabled"},         {R::NotTimeForAd, "NotTimeForAd"}, {R::OnCooldown, "OnCooldown"},
+        {R::Watched, "Watched"},           {R::Closed, "Closed"},
+        {R::NotAvailable, "NotAvailable"}, {R::Disabled, "Disabled"},
+        {R::NotTimeForAd, "NotTimeForAd"}, {R::OnCooldown, "OnCooldown"},
     };
 };

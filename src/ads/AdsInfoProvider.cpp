@@ -3,7 +3,8 @@
 
 namespace Halvren::Core::Advertising {
 
-AdsInfoProvider::AdsInfoProvider(Eng::Injector& injector) : AdsInfoProvider(injector.Resolve<ITimeProvider>()) {}
+AdsInfoProvider::AdsInfoProvider(Eng::Injector& injector)
+    : AdsInfoProvider(injector.Resolve<ITimeProvider>()) {}
 
 AdsInfoProvider::AdsInfoProvider(std::shared_ptr<ITimeProvider> timeProvider)
     : timeProvider_(std::move(timeProvider)) {}
@@ -19,7 +20,9 @@ DateTime AdsInfoProvider::LastAdWatchTime(const std::string& placement) const {
     return MinDateTime;
 }
 
-TimeSpan AdsInfoProvider::TimeSinceLastAdWatched() const { return timeProvider_->CurrentTime() - LastAdWatchTime(); }
+TimeSpan AdsInfoProvider::TimeSinceLastAdWatched() const {
+    return timeProvider_->CurrentTime() - LastAdWatchTime();
+}
 
 TimeSpan AdsInfoProvider::TimeSinceLastAdWatched(const std::string& placement) const {
     return timeProvider_->CurrentTime() - LastAdWatchTime(placement);

@@ -38,7 +38,9 @@ void Advertiser::Initialize() {
     routineRunner_->StartRoutine(CheckRoutine(weak));
 }
 
-void Advertiser::OnRewardedVideoAvailabilityChanged(bool available) { rewardedAdAvailabilityChanged_(available); }
+void Advertiser::OnRewardedVideoAvailabilityChanged(bool available) {
+    rewardedAdAvailabilityChanged_(available);
+}
 
 void Advertiser::OnInterstitialAdAvailabilityChanged(bool available) {
     interstitialAdAvailabilityChanged_(available);
@@ -64,15 +66,20 @@ Eng::FrameRoutine Advertiser::CheckRoutine(std::weak_ptr<Advertiser> advertiser)
     }
 }
 
-bool Advertiser::HasRewardedVideos() const { return adProvider_->HasRewardedVideos(); }
+bool Advertiser::HasRewardedVideos() const {
+    return adProvider_->HasRewardedVideos();
+}
 
-bool Advertiser::HasInterstitialVideos() const { return adProvider_->HasInterstitialVideos(); }
+bool Advertiser::HasInterstitialVideos() const {
+    return adProvider_->HasInterstitialVideos();
+}
 
 bool Advertiser::HasRewardedVideoAndNotCapped(const std::string& placement) const {
     return adProvider_->HasRewardedVideoAndNotCapped(placement);
 }
 
-bool Advertiser::HasInterstitialAndNotCapped(const std::string& placement, std::int32_t level) const {
+bool Advertiser::HasInterstitialAndNotCapped(const std::string& placement,
+                                             std::int32_t level) const {
     if (level < interstitialConfig_->General().LevelToShowAd) return false;
     return HasInterstitialAndNotCapped(placement);
 }
@@ -83,21 +90,9 @@ bool Advertiser::HasInterstitialAndNotCapped(const std::string& placement) const
     return adProvider_->HasInterstitialAndNotCapped(placement);
 }
 
-AvailabilityListenerId Advertiser::AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) {
-    return rewardedAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool Advertiser::RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) {
-    return rewardedAdAvailabilityChanged_.Remove(id);
-}
-AvailabilityListenerId Advertiser::AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) {
-    return interstitialAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool Advertiser::RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) {
-    return interstitialAdAvailabilityChanged_.Remove(id);
-}
-
 Eng::Task<AdWatchResult> Advertiser::ShowInterstitialAd(Placement placement) {
-    if (adDisabler_->ShouldDisableAds()) return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::Disabled);
+    if (adDisabler_->ShouldDisableAds())
+        return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::Disabled);
     return Show(Kind::Interstitial, std::move(placement));
 }
 
@@ -118,22 +113,31 @@ Eng::Task<AdWatchResult> Advertiser::Show(Kind kind, Placement placement) {
         where = rewarded ? GenericRewardedPlacement : GenericInterstitialPlacement;
     }
 
-    if (rewarded) signalBus_->Fire(RewardedAdRequested{where, HasRewardedVideos()});
-    else signalBus_->Fire(InterstitialAdRequested{where, HasInterstitialVideos()});
+    if (rewarded)
+        signalBus_->Fire(RewardedAdRequested{where, HasRewardedVideos()});
+    else
+        signalBus_->Fire(InterstitialAdRequested{where, HasInterstitialVideos()});
     if (sounds_) sounds_->Mute();
-    Eng::Task<AdWatchResult> shown = rewarded ? adProvider_->ShowRewardedAd(where) : adProvider_->ShowInterstitialAd(where);
-    if (rewarded) signalBus_->Fire(RewardedAdStarted{where});
-    else signalBus_->Fire(InterstitialAdStarted{where});
+    Eng::Task<AdWatchResult> shown =
+        rewarded ? adProvider_->ShowRewardedAd(where) : adProvider_->ShowInterstitialAd(where);
+    if (rewarded)
+        signalBus_->Fire(RewardedAdStarted{where});
+    else
+        signalBus_->Fire(InterstitialAdStarted{where});
 
     const AdWatchResult result = co_await shown;
 
     if (sounds_) sounds_->Unmute();
     adsInfoProvider_->RegisterAdWatch(where, result);
-    if (rewarded) signalBus_->Fire(RewardedAdWatched{where, result});
-    else signalBus_->Fire(InterstitialAdWatched{where, result});
+    if (rewarded)
+        signalBus_->Fire(RewardedAdWatched{where, result});
+    else
+        signalBus_->Fire(InterstitialAdWatched{where, result});
     co_return result;
 }
 
-void Advertiser::HideBanner() { adProvider_->HideBanner(); }
+void Advertiser::HideBanner() {
+    adProvider_->HideBanner();
+}
 
 }  // namespace Halvren::Core::Advertising

@@ -33,7 +33,9 @@ namespace Halvren::Core::Advertising {
 // Rewarded availability reaches the listeners twice: passed on from the provider, and from
 // the check routine that polls it once per second of game time (it also hides the banner
 // while the switch disables ads). Main thread.
-class Advertiser : public IAdvertiser, public Eng::IInitializable, public std::enable_shared_from_this<Advertiser> {
+class Advertiser : public AvailabilityNotifications<IAdvertiser>,
+                   public Eng::IInitializable,
+                   public std::enable_shared_from_this<Advertiser> {
 public:
     static constexpr const char* GenericInterstitialPlacement = "GenericInt";
     static constexpr const char* GenericRewardedPlacement = "GenericRewarded";
@@ -50,12 +52,8 @@ public:
     bool HasRewardedVideoAndNotCapped(const std::string& placement) const override;
     // False when capped or when interstitials are switched off; else the provider's answer.
     bool HasInterstitialAndNotCapped(const std::string& placement) const override;
-    bool HasInterstitialAndNotCapped(const std::string& placement, std::int32_t level) const override;
-
-    AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override;
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) override;
+    bool HasInterstitialAndNotCapped(const std::string& placement,
+                                     std::int32_t level) const override;
 
     Eng::Task<AdWatchResult> ShowInterstitialAd(Placement placement) override;
     Eng::Task<AdWatchResult> ShowRewardedAd(Placement placement) override;
@@ -80,8 +78,6 @@ private:
     std::shared_ptr<const InterstitialConfig> interstitialConfig_;
     std::shared_ptr<IAdCapping> adCapping_;
     std::shared_ptr<Eng::SignalBus> signalBus_;
-    AvailabilityListeners rewardedAdAvailabilityChanged_;
-    AvailabilityListeners interstitialAdAvailabilityChanged_;
 };
 
 }  // namespace Halvren::Core::Advertising

@@ -3,9 +3,9 @@
 
 #include "src/ads/AdCapping.h"
 #include "src/ads/AdDisabler.h"
-#include "src/ads/Advertiser.h"
 #include "src/ads/AdsInfoProvider.h"
 #include "src/ads/AdsSignals.h"
+#include "src/ads/Advertiser.h"
 #include "src/ads/DebugAdShow.h"
 #include "src/ads/TimeProvider.h"
 #include "src/core/app/BuildType.h"
@@ -16,7 +16,8 @@ void AdvertisingInstaller::InstallBindings() {
     Eng::Container& c = container();
     c.BindInterfacesTo<Advertiser, IAdvertiser, IAdEventTracker>().AsSingle();
     c.Bind<ITimeProvider>().To<TimeProvider>().AsSingle();
-    c.BindInterfacesTo<AdDisabler, IAdDisabler, Vorn::Saves::ISaveableOf<AdDisableSaveData>>().AsSingle();
+    c.BindInterfacesTo<AdDisabler, IAdDisabler, Vorn::Saves::ISaveableOf<AdDisableSaveData>>()
+        .AsSingle();
     c.Bind<IAdsInfoProvider>().To<AdsInfoProvider>().AsSingle();
     c.Bind<IAdCapping>().To<AdCapping>().AsSingle();
     // A tester's show on request, in debug builds only; bound after the service, so that it

@@ -2,7 +2,6 @@
 #include "src/ads/AppLovinMaxSettings.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "src/configs/Parser.h"
 
 namespace Halvren::Core::Advertising {
@@ -11,7 +10,8 @@ namespace {
 
 bool CheckAdUnitId(const std::string& id, const std::string& name) {
     if (!id.empty() && id != AppLovinMaxSettings::DummyId) return true;
-    Eng::Log::Error("AppLovin Max " + name + " ad unit id is missing. " + name + " will not work properly");
+    Eng::Log::Error("AppLovin Max " + name + " ad unit id is missing. " + name +
+                    " will not work properly");
     return false;
 }
 
@@ -29,14 +29,7 @@ bool AppLovinMaxSettings::Validate() const {
 }
 
 std::optional<AppLovinMaxSettings> AppLovinMaxSettings::Load() {
-    std::optional<std::string> text = Eng::Resources::LoadText(ResourcePath);
-    if (!text) return std::nullopt;
-    try {
-        return Vorn::Configs::Parser().ParseJson<AppLovinMaxSettings>(*text);
-    } catch (const std::exception& error) {
-        Eng::Log::Error(std::string("Error while loading settings from path ") + ResourcePath + ": " + error.what());
-        return std::nullopt;
-    }
+    return Vorn::Configs::LoadSettingsAsset<AppLovinMaxSettings>(ResourcePath);
 }
 
 }  // namespace Halvren::Core::Advertising
@@ -52,7 +45,8 @@ const JsonRecordDescription<AppLovinMaxSettings>& JsonRecord<AppLovinMaxSettings
             .Member("IosInterstitialAdUnitId", &AppLovinMaxSettings::IosInterstitialAdUnitId)
             .Member("IosRewardedAdUnitId", &AppLovinMaxSettings::IosRewardedAdUnitId)
             .Member("IosBannerAdUnitId", &AppLovinMaxSettings::IosBannerAdUnitId)
-            .Member("AndroidInterstitialAdUnitId", &AppLovinMaxSettings::AndroidInterstitialAdUnitId)
+            .Member("AndroidInterstitialAdUnitId",
+                    &AppLovinMaxSettings::AndroidInterstitialAdUnitId)
             .Member("AndroidRewardedAdUnitId", &AppLovinMaxSettings::AndroidRewardedAdUnitId)
             .Member("AndroidBannerAdUnitId", &AppLovinMaxSettings::AndroidBannerAdUnitId);
     return description;

@@ -44,6 +44,7 @@ struct AppLovinMaxSettings {
 namespace Vorn::Configs {
 template <>
 struct JsonRecord<Halvren::Core::Advertising::AppLovinMaxSettings> {
-    static const JsonRecordDescription<Halvren::Core::Advertising::AppLovinMaxSettings>& Description();
+    static const JsonRecordDescription<Halvren::Core::Advertising::AppLovinMaxSettings>&
+    Description();
 };
 }  // namespace Vorn::Configs

@@ -13,9 +13,11 @@ using Sdk::Ads::AdInfo;
 using Sdk::Ads::ErrorInfo;
 
 ApplovinMaxAdProvider::ApplovinMaxAdProvider(Eng::Injector& injector)
-    : ApplovinMaxAdProvider(injector.Resolve<Sdk::Ads::MediationSdk>(), &AppLovinMaxSettings::Load) {}
+    : ApplovinMaxAdProvider(injector.Resolve<Sdk::Ads::MediationSdk>(),
+                            &AppLovinMaxSettings::Load) {}
 
-ApplovinMaxAdProvider::ApplovinMaxAdProvider(std::shared_ptr<Sdk::Ads::MediationSdk> sdk, SettingsSource settings)
+ApplovinMaxAdProvider::ApplovinMaxAdProvider(std::shared_ptr<Sdk::Ads::MediationSdk> sdk,
+                                             SettingsSource settings)
     : sdk_(std::move(sdk)), settingsSource_(std::move(settings)) {}
 
 ApplovinMaxAdProvider::~ApplovinMaxAdProvider() {
@@ -34,7 +36,8 @@ std::function<void(Args...)> ApplovinMaxAdProvider::OnMainThread(
 }
 
 void ApplovinMaxAdProvider::Start() {
-    std::optional<AppLovinMaxSettings> settings = settingsSource_ ? settingsSource_() : std::nullopt;
+    std::optional<AppLovinMaxSettings> settings =
+        settingsSource_ ? settingsSource_() : std::nullopt;
     if (!settings || settings->SdkKey.empty()) return;
     sdkKey_ = settings->SdkKey;
     interstitialAdUnitId_ = settings->AndroidInterstitialAdUnitId;
@@ -61,10 +64,14 @@ void ApplovinMaxAdProvider::InitializeInterstitialAds() {
     auto& events = sdk_->Interstitial();
     const auto a = events.OnAdLoadedEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnInterstitialLoaded(info); }));
-    const auto b = events.OnAdLoadFailedEvent.Add(OnMainThread<std::string, ErrorInfo>(
-        [](P& self, std::string unit, ErrorInfo error) { self.OnInterstitialLoadFailed(unit, error); }));
+    const auto b = events.OnAdLoadFailedEvent.Add(
+        OnMainThread<std::string, ErrorInfo>([](P& self, std::string unit, ErrorInfo error) {
+            self.OnInterstitialLoadFailed(unit, error);
+        }));
     const auto c = events.OnAdDisplayFailedEvent.Add(OnMainThread<std::string, ErrorInfo, AdInfo>(
-        [](P& self, std::string, ErrorInfo error, AdInfo info) { self.OnInterstitialDisplayFailed(error, info); }));
+        [](P& self, std::string, ErrorInfo error, AdInfo info) {
+            self.OnInterstitialDisplayFailed(error, info);
+        }));
     const auto d = events.OnAdHiddenEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnInterstitialHidden(info); }));
     const auto e = events.OnAdClickedEvent.Add(OnMainThread<std::string, AdInfo>(
@@ -85,18 +92,25 @@ void ApplovinMaxAdProvider::InitializeRewardedAds() {
     auto& events = sdk_->Rewarded();
     const auto a = events.OnAdLoadedEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnRewardedLoaded(info); }));
-    const auto b = events.OnAdLoadFailedEvent.Add(OnMainThread<std::string, ErrorInfo>(
-        [](P& self, std::string unit, ErrorInfo error) { self.OnRewardedLoadFailed(unit, error); }));
+    const auto b = events.OnAdLoadFailedEvent.Add(
+        OnMainThread<std::string, ErrorInfo>([](P& self, std::string unit, ErrorInfo error) {
+            self.OnRewardedLoadFailed(unit, error);
+        }));
     const auto c = events.OnAdDisplayFailedEvent.Add(OnMainThread<std::string, ErrorInfo, AdInfo>(
-        [](P& self, std::string unit, ErrorInfo error, AdInfo) { self.OnRewardedDisplayFailed(unit, error); }));
+        [](P& self, std::string unit, ErrorInfo error, AdInfo) {
+            self.OnRewardedDisplayFailed(unit, error);
+        }));
     const auto d = events.OnAdDisplayedEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnRewardedDisplayed(info); }));
     const auto e = events.OnAdClickedEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnRewardedClicked(info); }));
     const auto f = events.OnAdHiddenEvent.Add(OnMainThread<std::string, AdInfo>(
         [](P& self, std::string, AdInfo info) { self.OnRewardedHidden(info); }));
-    const auto g = events.OnAdReceivedRewardEvent.Add(OnMainThread<std::string, Sdk::Ads::Reward, AdInfo>(
-        [](P& self, std::string, Sdk::Ads::Reward, AdInfo info) { self.OnRewardReceived(info); }));
+    const auto g =
+        events.OnAdReceivedRewardEvent.Add(OnMainThread<std::string, Sdk::Ads::Reward, AdInfo>(
+            [](P& self, std::string, Sdk::Ads::Reward, AdInfo info) {
+                self.OnRewardReceived(info);
+            }));
     unsubscribe_.push_back([sdk = sdk_, a, b, c, d, e, f, g] {
         auto& list = sdk->Rewarded();
         list.OnAdLoadedEvent.Remove(a);
@@ -122,32 +136,24 @@ void ApplovinMaxAdProvider::InitializeBannerAds() {
 bool ApplovinMaxAdProvider::HasInterstitialVideos() const {
     return sdk_->IsInitialized() && sdk_->IsInterstitialReady(interstitialAdUnitId_);
 }
-bool ApplovinMaxAdProvider::HasInterstitialAndNotCapped(const std::string&) const { return HasInterstitialVideos(); }
+bool ApplovinMaxAdProvider::HasInterstitialAndNotCapped(const std::string&) const {
+    return HasInterstitialVideos();
+}
 bool ApplovinMaxAdProvider::HasRewardedVideos() const {
     return sdk_->IsInitialized() && sdk_->IsRewardedAdReady(rewardedAdUnitId_);
 }
-bool ApplovinMaxAdProvider::HasRewardedVideoAndNotCapped(const std::string&) const { return HasRewardedVideos(); }
-
-AvailabilityListenerId ApplovinMaxAdProvider::AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) {
-    return rewardedAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool ApplovinMaxAdProvider::RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) {
-    return rewardedAdAvailabilityChanged_.Remove(id);
-}
-AvailabilityListenerId ApplovinMaxAdProvider::AddInterstitialAdAvailabilityChanged(
-    std::function<void(bool)> listener) {
-    return interstitialAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool ApplovinMaxAdProvider::RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) {
-    return interstitialAdAvailabilityChanged_.Remove(id);
+bool ApplovinMaxAdProvider::HasRewardedVideoAndNotCapped(const std::string&) const {
+    return HasRewardedVideos();
 }
 
 void ApplovinMaxAdProvider::TellRewardedAvailability() {
-    if (!rewardedAdAvailabilityChanged_.empty()) rewardedAdAvailabilityChanged_(HasRewardedVideos());
+    if (!rewardedAdAvailabilityChanged_.empty())
+        rewardedAdAvailabilityChanged_(HasRewardedVideos());
 }
 
 void ApplovinMaxAdProvider::TellInterstitialAvailability() {
-    if (!interstitialAdAvailabilityChanged_.empty()) interstitialAdAvailabilityChanged_(HasInterstitialVideos());
+    if (!interstitialAdAvailabilityChanged_.empty())
+        interstitialAdAvailabilityChanged_(HasInterstitialVideos());
 }
 
 // --- shows --------------------------------------------------------------------------------
@@ -168,7 +174,8 @@ void ApplovinMaxAdProvider::AdWatchIsOverWithResult(AdWatchResult result) {
 
 Eng::Task<AdWatchResult> ApplovinMaxAdProvider::ShowInterstitialAd(Placement placement) {
     ClosePending(AdWatchResult::Closed);
-    if (!HasInterstitialVideos()) return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::NotAvailable);
+    if (!HasInterstitialVideos())
+        return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::NotAvailable);
     sdk_->ShowInterstitial(interstitialAdUnitId_, placement.value_or(""));
     currentlyShownAd_.emplace();
     Eng::Task<AdWatchResult> result = currentlyShownAd_->GetTask();
@@ -178,10 +185,13 @@ Eng::Task<AdWatchResult> ApplovinMaxAdProvider::ShowInterstitialAd(Placement pla
 
 Eng::Task<AdWatchResult> ApplovinMaxAdProvider::ShowRewardedAd(Placement placement) {
     if (currentlyShownAd_) {
-        Eng::Log::Error("ShowRewardedAd called, but currently shown ad is supposedly not over yet. Closing previous.");
+        Eng::Log::Error(
+            "ShowRewardedAd called, but currently shown ad is supposedly not over yet. Closing "
+            "previous.");
         ClosePending(AdWatchResult::Closed);
     }
-    if (!HasRewardedVideos()) return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::NotAvailable);
+    if (!HasRewardedVideos())
+        return Eng::Task<AdWatchResult>::FromResult(AdWatchResult::NotAvailable);
     sdk_->ShowRewardedAd(rewardedAdUnitId_, placement.value_or(""));
     currentlyShownAd_.emplace();
     Eng::Task<AdWatchResult> result = currentlyShownAd_->GetTask();
@@ -200,14 +210,20 @@ void ApplovinMaxAdProvider::HideBanner() {
 
 // --- loads --------------------------------------------------------------------------------
 
-void ApplovinMaxAdProvider::LoadInterstitial() { sdk_->LoadInterstitial(interstitialAdUnitId_); }
+void ApplovinMaxAdProvider::LoadInterstitial() {
+    sdk_->LoadInterstitial(interstitialAdUnitId_);
+}
 
-void ApplovinMaxAdProvider::LoadRewardedAd() { sdk_->LoadRewardedAd(rewardedAdUnitId_); }
+void ApplovinMaxAdProvider::LoadRewardedAd() {
+    sdk_->LoadRewardedAd(rewardedAdUnitId_);
+}
 
-void ApplovinMaxAdProvider::ScheduleReload(std::int32_t& attempts, void (ApplovinMaxAdProvider::*load)()) {
+void ApplovinMaxAdProvider::ScheduleReload(std::int32_t& attempts,
+                                           void (ApplovinMaxAdProvider::*load)()) {
     ++attempts;
     // 2 to the power of the count, never more than maxDelay (and no overflow on the way).
-    const std::int32_t delay = attempts >= 6 ? maxDelay : std::min(maxDelay, std::int32_t{1} << attempts);
+    const std::int32_t delay =
+        attempts >= 6 ? maxDelay : std::min(maxDelay, std::int32_t{1} << attempts);
     std::weak_ptr<ApplovinMaxAdProvider> weak = weak_from_this();
     Eng::Tweens::DelayedCall(
         static_cast<float>(delay),
@@ -225,15 +241,20 @@ void ApplovinMaxAdProvider::OnInterstitialLoaded(const AdInfo& adInfo) {
     attemptLoadInterstitial_ = 0;
 }
 
-void ApplovinMaxAdProvider::OnInterstitialLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
+void ApplovinMaxAdProvider::OnInterstitialLoadFailed(const std::string& adUnitId,
+                                                     const ErrorInfo& error) {
     Eng::Log::Warning("Failed to load interstitial: " + adUnitId + ". Error: " + error.ToString());
-    if (currentlyShownAd_) AdWatchIsOverWithResult(AdWatchResult::NotAvailable);
-    else TellInterstitialAvailability();
+    if (currentlyShownAd_)
+        AdWatchIsOverWithResult(AdWatchResult::NotAvailable);
+    else
+        TellInterstitialAvailability();
     ScheduleReload(attemptLoadInterstitial_, &ApplovinMaxAdProvider::LoadInterstitial);
 }
 
-void ApplovinMaxAdProvider::OnInterstitialDisplayFailed(const ErrorInfo& error, const AdInfo& adInfo) {
-    Eng::Log::Warning("Failed to display interstitial: " + adInfo.ToString() + ". Error: " + error.ToString());
+void ApplovinMaxAdProvider::OnInterstitialDisplayFailed(const ErrorInfo& error,
+                                                        const AdInfo& adInfo) {
+    Eng::Log::Warning("Failed to display interstitial: " + adInfo.ToString() +
+                      ". Error: " + error.ToString());
     LoadInterstitial();
     AdWatchIsOverWithResult(AdWatchResult::Closed);
 }
@@ -256,12 +277,14 @@ void ApplovinMaxAdProvider::OnRewardedLoaded(const AdInfo& adInfo) {
     attemptLoadRewarded_ = 0;
 }
 
-void ApplovinMaxAdProvider::OnRewardedLoadFailed(const std::string& adUnitId, const ErrorInfo& error) {
+void ApplovinMaxAdProvider::OnRewardedLoadFailed(const std::string& adUnitId,
+                                                 const ErrorInfo& error) {
     Eng::Log::Warning("Failed to load rewarded: " + adUnitId + ". Error : " + error.ToString());
     ScheduleReload(attemptLoadRewarded_, &ApplovinMaxAdProvider::LoadRewardedAd);
 }
 
-void ApplovinMaxAdProvider::OnRewardedDisplayFailed(const std::string& adUnitId, const ErrorInfo& error) {
+void ApplovinMaxAdProvider::OnRewardedDisplayFailed(const std::string& adUnitId,
+                                                    const ErrorInfo& error) {
     Eng::Log::Warning("Failed to display rewarded: " + adUnitId + ". Error : " + error.ToString());
     AdWatchIsOverWithResult(AdWatchResult::Closed);
     LoadRewardedAd();

@@ -28,7 +28,8 @@ namespace Halvren::Core::Advertising {
 // NOTE: the SDK calls back on a thread of its own; every callback is brought over to the main
 // thread before it touches the provider, so the pending result and the counters are only ever
 // touched there. Main thread.
-class ApplovinMaxAdProvider : public IAdProvider, public std::enable_shared_from_this<ApplovinMaxAdProvider> {
+class ApplovinMaxAdProvider : public AvailabilityNotifications<IAdProvider>,
+                              public std::enable_shared_from_this<ApplovinMaxAdProvider> {
 public:
     static constexpr std::int32_t maxDelay = 32;
     using SettingsSource = std::function<std::optional<AppLovinMaxSettings>()>;
@@ -48,11 +49,6 @@ public:
     bool HasRewardedVideoAndNotCapped(const std::string& placement) const override;
     bool HasInterstitialAndNotCapped(const std::string& placement) const override;
 
-    AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override;
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) override;
-
     Eng::Task<AdWatchResult> ShowInterstitialAd(Placement placement) override;
     Eng::Task<AdWatchResult> ShowRewardedAd(Placement placement) override;
     // Nothing calls it in this game.
@@ -71,7 +67,8 @@ private:
 
     void OnInterstitialLoaded(const Sdk::Ads::AdInfo& adInfo);
     void OnInterstitialLoadFailed(const std::string& adUnitId, const Sdk::Ads::ErrorInfo& error);
-    void OnInterstitialDisplayFailed(const Sdk::Ads::ErrorInfo& error, const Sdk::Ads::AdInfo& adInfo);
+    void OnInterstitialDisplayFailed(const Sdk::Ads::ErrorInfo& error,
+                                     const Sdk::Ads::AdInfo& adInfo);
     void OnInterstitialHidden(const Sdk::Ads::AdInfo& adInfo);
     void OnInterstitialClicked(const Sdk::Ads::AdInfo& adInfo);
 
@@ -101,8 +98,6 @@ private:
 
     std::shared_ptr<Sdk::Ads::MediationSdk> sdk_;
     SettingsSource settingsSource_;
-    AvailabilityListeners rewardedAdAvailabilityChanged_;
-    AvailabilityListeners interstitialAdAvailabilityChanged_;
     std::string sdkKey_;
     std::string interstitialAdUnitId_;
     std::string rewardedAdUnitId_;

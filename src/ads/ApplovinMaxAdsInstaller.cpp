@@ -28,7 +28,9 @@ std::vector<Vorn::Core::ModuleVerificationResult> ApplovinMaxAdsInstaller::FindM
     if (!settings) {
         Eng::Log::Error("AppLovin Max settings is missing. AppLovin Max will not work properly");
     } else if (!settings->Validate()) {
-        Eng::Log::Error("AppLovin Max configuration parameters is missing. AppLovin Max will not work properly");
+        Eng::Log::Error(
+            "AppLovin Max configuration parameters is missing. AppLovin Max will not work "
+            "properly");
     }
     return {Vorn::Core::ModuleVerificationResult::NoErrors()};
 }

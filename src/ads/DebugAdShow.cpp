@@ -19,12 +19,15 @@ std::optional<DebugAdShow::Request> DebugAdShow::RequestFromEnvironment() {
     if (kind == "rewarded") {
         request.rewarded = true;
     } else if (kind != "interstitial") {
-        Eng::Log::Warning(std::string(ShowVariable) + " must be \"interstitial\" or \"rewarded\" (optionally \":\" and "
-                          "a placement), not \"" + text + "\"; no ad is shown");
+        Eng::Log::Warning(std::string(ShowVariable) +
+                          " must be \"interstitial\" or \"rewarded\" (optionally \":\" and "
+                          "a placement), not \"" +
+                          text + "\"; no ad is shown");
         return std::nullopt;
     }
     request.placement = colon == std::string::npos ? "" : text.substr(colon + 1);
-    if (request.placement.empty()) request.placement = request.rewarded ? "DebugRewarded" : "DebugInterstitial";
+    if (request.placement.empty())
+        request.placement = request.rewarded ? "DebugRewarded" : "DebugInterstitial";
     return request;
 }
 
@@ -55,7 +58,8 @@ void DebugAdShow::Initialize() {
 // temporaries of an earlier co_await expression (a condition's captures) a second time when a
 // routine is freed at a later suspension, as every routine still waiting at shutdown is.
 Eng::FrameRoutine DebugAdShow::ShowWhenReady(std::weak_ptr<DebugAdShow> self, Request request) {
-    Eng::Log::Info("<color=cyan>Debug: waiting for " + std::string(request.rewarded ? "a rewarded ad" : "an interstitial") +
+    Eng::Log::Info("<color=cyan>Debug: waiting for " +
+                   std::string(request.rewarded ? "a rewarded ad" : "an interstitial") +
                    " to show at " + request.placement + "</color>");
     Eng::Task<AdWatchResult> shown;
     while (!shown.IsValid()) {
@@ -64,7 +68,8 @@ Eng::FrameRoutine DebugAdShow::ShowWhenReady(std::weak_ptr<DebugAdShow> self, Re
             if (!helper) co_return;
             IAdvertiser& ads = *helper->advertiser_;
             if (request.rewarded ? ads.HasRewardedVideos() : ads.HasInterstitialVideos()) {
-                shown = request.rewarded ? ads.ShowRewardedAd(request.placement) : ads.ShowInterstitialAd(request.placement);
+                shown = request.rewarded ? ads.ShowRewardedAd(request.placement)
+                                         : ads.ShowInterstitialAd(request.placement);
                 break;
             }
         }

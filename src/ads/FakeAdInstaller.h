@@ -11,7 +11,9 @@ namespace Halvren::Core::Advertising {
 class FakeAdInstaller : public Vorn::Core::ModuleInstaller {
 public:
     std::string Name() const override { return "Vorn.Advertising.FakeAds"; }
-    Vorn::Core::BuildType SupportedBuildType() const override { return Vorn::Core::BuildType::Debug; }
+    Vorn::Core::BuildType SupportedBuildType() const override {
+        return Vorn::Core::BuildType::Debug;
+    }
     std::int32_t Priority() const override { return Vorn::Core::Priority::Low; }
     void InstallBindings() override;
 };

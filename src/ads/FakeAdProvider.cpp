@@ -17,9 +17,12 @@ std::weak_ptr<FakeAdProvider>& EditorSlot() {
 }  // namespace
 
 FakeAdProvider::FakeAdProvider(Eng::Injector& injector)
-    : uiBuilder_(injector.Resolve<Vorn::Ui::UiBuilder>()), bannerPanel_(injector.ResolveLazy<FakeBannerPanel>()) {}
+    : uiBuilder_(injector.Resolve<Vorn::Ui::UiBuilder>()),
+      bannerPanel_(injector.ResolveLazy<FakeBannerPanel>()) {}
 
-std::shared_ptr<FakeAdProvider> FakeAdProvider::EditorInstance() { return EditorSlot().lock(); }
+std::shared_ptr<FakeAdProvider> FakeAdProvider::EditorInstance() {
+    return EditorSlot().lock();
+}
 
 void FakeAdProvider::Start() {
     std::weak_ptr<FakeAdProvider> weak = weak_from_this();
@@ -30,19 +33,6 @@ void FakeAdProvider::Start() {
         },
         Eng::TweenTime::Real);
     EditorSlot() = weak;
-}
-
-AvailabilityListenerId FakeAdProvider::AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) {
-    return rewardedAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool FakeAdProvider::RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) {
-    return rewardedAdAvailabilityChanged_.Remove(id);
-}
-AvailabilityListenerId FakeAdProvider::AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) {
-    return interstitialAdAvailabilityChanged_.Add(std::move(listener));
-}
-bool FakeAdProvider::RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) {
-    return interstitialAdAvailabilityChanged_.Remove(id);
 }
 
 Eng::Task<AdWatchResult> FakeAdProvider::ShowInterstitialAd(Placement placement) {

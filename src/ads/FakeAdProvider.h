@@ -16,7 +16,8 @@ namespace Halvren::Core::Advertising {
 // either kind opens a FakeAdWindow on the Local UI root and answers what the tester pressed:
 // Watch is Watched, Cancel (or ForceCloseAd) is Closed. A show does not look at readiness.
 // It never calls its availability listeners. Main thread.
-class FakeAdProvider : public IAdProvider, public std::enable_shared_from_this<FakeAdProvider> {
+class FakeAdProvider : public AvailabilityNotifications<IAdProvider>,
+                       public std::enable_shared_from_this<FakeAdProvider> {
 public:
     static constexpr float initDelay = 4.0f;
 
@@ -31,11 +32,6 @@ public:
     bool HasInterstitialVideos() const override { return isReady_; }
     bool HasRewardedVideoAndNotCapped(const std::string&) const override { return isReady_; }
     bool HasInterstitialAndNotCapped(const std::string&) const override { return isReady_; }
-
-    AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override;
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) override;
-    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) override;
 
     Eng::Task<AdWatchResult> ShowInterstitialAd(Placement placement) override;
     Eng::Task<AdWatchResult> ShowRewardedAd(Placement placement) override;
@@ -56,8 +52,6 @@ private:
     Eng::Lazy<FakeBannerPanel> bannerPanel_;
     bool isReady_ = false;
     Eng::Ref<FakeAdWindow> window_;
-    AvailabilityListeners rewardedAdAvailabilityChanged_;
-    AvailabilityListeners interstitialAdAvailabilityChanged_;
 };
 
 }  // namespace Halvren::Core::Advertising

@@ -5,7 +5,8 @@ namespace Halvren::Core::Advertising {
 
 void FakeAdWindow::Start() {
     if (Eng::Text* label = placement.Get()) label->SetText(Placement);
-    if (Eng::GameObject* rewardedOnly = enableWhenRewarded.Get()) rewardedOnly->SetActive(IsRewarded);
+    if (Eng::GameObject* rewardedOnly = enableWhenRewarded.Get())
+        rewardedOnly->SetActive(IsRewarded);
 }
 
 void FakeAdWindow::OnDestroy() {

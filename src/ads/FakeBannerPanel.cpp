@@ -20,7 +20,9 @@ void FakeBannerPanel::Awake() {
     SetShown(false);
 }
 
-void FakeBannerPanel::Update() { Resize(); }
+void FakeBannerPanel::Update() {
+    Resize();
+}
 
 void FakeBannerPanel::SetShown(bool shown) {
     if (Eng::Image* picture = picture_.Get()) picture->SetEnabled(shown);
@@ -34,7 +36,8 @@ void FakeBannerPanel::Resize() {
     if (canvasWidth <= 0.0f) return;
     const float pixelsPerUnit = static_cast<float>(Eng::Screen::Width()) / canvasWidth;
     const float dpi = Eng::Screen::Dpi();
-    rect->SetSizeDelta({dpi * 320.0f / 163.0f / pixelsPerUnit, dpi * 50.0f / 163.0f / pixelsPerUnit});
+    rect->SetSizeDelta(
+        {dpi * 320.0f / 163.0f / pixelsPerUnit, dpi * 50.0f / 163.0f / pixelsPerUnit});
 }
 
 }  // namespace Halvren::Core::Advertising

@@ -30,9 +30,11 @@ public:
     virtual bool HasRewardedVideoAndNotCapped(const std::string& placement) const = 0;
     virtual bool HasInterstitialAndNotCapped(const std::string& placement) const = 0;
 
-    virtual AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)> listener) = 0;
+    virtual AvailabilityListenerId AddRewardedAdAvailabilityChanged(
+        std::function<void(bool)> listener) = 0;
     virtual bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) = 0;
-    virtual AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)> listener) = 0;
+    virtual AvailabilityListenerId AddInterstitialAdAvailabilityChanged(
+        std::function<void(bool)> listener) = 0;
     virtual bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) = 0;
 
     // Complete later with how the show ended.
@@ -48,12 +50,38 @@ public:
     virtual void Start() = 0;
 };
 
+// The two availability listener lists every tracker keeps and their four operations: derive a
+// tracker from AvailabilityNotifications<its interface>.
+template <class Tracker>
+class AvailabilityNotifications : public Tracker {
+public:
+    AvailabilityListenerId AddRewardedAdAvailabilityChanged(
+        std::function<void(bool)> listener) override {
+        return rewardedAdAvailabilityChanged_.Add(std::move(listener));
+    }
+    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override {
+        return rewardedAdAvailabilityChanged_.Remove(id);
+    }
+    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(
+        std::function<void(bool)> listener) override {
+        return interstitialAdAvailabilityChanged_.Add(std::move(listener));
+    }
+    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) override {
+        return interstitialAdAvailabilityChanged_.Remove(id);
+    }
+
+protected:
+    AvailabilityListeners rewardedAdAvailabilityChanged_;
+    AvailabilityListeners interstitialAdAvailabilityChanged_;
+};
+
 // The ad service as the game asks it.
 class IAdvertiser : public IAdEventTracker {
 public:
     using IAdEventTracker::HasInterstitialAndNotCapped;
     // False below the configured first level; otherwise the level-less check.
-    virtual bool HasInterstitialAndNotCapped(const std::string& placement, std::int32_t level) const = 0;
+    virtual bool HasInterstitialAndNotCapped(const std::string& placement,
+                                             std::int32_t level) const = 0;
 };
 
 }  // namespace Halvren::Core::Advertising

@@ -11,10 +11,13 @@ using DateTime = std::chrono::sys_time<std::chrono::microseconds>;
 using TimeSpan = std::chrono::microseconds;
 
 // 0001-01-01T00:00:00Z.
-inline constexpr DateTime MinDateTime{std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}};
+inline constexpr DateTime MinDateTime{
+    std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}};
 
 // A span in seconds with their fraction.
-inline double TotalSeconds(TimeSpan span) { return std::chrono::duration<double>(span).count(); }
+inline double TotalSeconds(TimeSpan span) {
+    return std::chrono::duration<double>(span).count();
+}
 
 class ITimeProvider {
 public:

@@ -5,7 +5,8 @@ namespace Halvren::Core::Advertising {
 
 const Vorn::Configs::ConfigClassInfo& InterstitialConfig::ClassInfo() const {
     static const Vorn::Configs::ConfigClassInfo info =
-        Vorn::Configs::ConfigClassBuilder<InterstitialConfig>("Halvren.Core.Advertising.InterstitialConfig")
+        Vorn::Configs::ConfigClassBuilder<InterstitialConfig>(
+            "Halvren.Core.Advertising.InterstitialConfig")
             .Property("General", &InterstitialConfig::General, &InterstitialConfig::SetGeneral,
                       Vorn::Configs::ConfigJsonPropertyAttribute(Key))
             .Build();
@@ -19,17 +20,21 @@ namespace Vorn::Configs {
 using Halvren::Core::Advertising::GeneralInterstitialConfig;
 using Halvren::Core::Advertising::PlacementsCappingSetup;
 
-const JsonRecordDescription<PlacementsCappingSetup>& JsonRecord<PlacementsCappingSetup>::Description() {
+const JsonRecordDescription<PlacementsCappingSetup>&
+JsonRecord<PlacementsCappingSetup>::Description() {
     static const auto description =
-        JsonRecordDescription<PlacementsCappingSetup>("Halvren.Core.Advertising.PlacementsCappingSetup")
+        JsonRecordDescription<PlacementsCappingSetup>(
+            "Halvren.Core.Advertising.PlacementsCappingSetup")
             .Member("PlacementsGroup", &PlacementsCappingSetup::PlacementsGroup)
             .Member("TimeCapping", &PlacementsCappingSetup::TimeCapping);
     return description;
 }
 
-const JsonRecordDescription<GeneralInterstitialConfig>& JsonRecord<GeneralInterstitialConfig>::Description() {
+const JsonRecordDescription<GeneralInterstitialConfig>&
+JsonRecord<GeneralInterstitialConfig>::Description() {
     static const auto description =
-        JsonRecordDescription<GeneralInterstitialConfig>("Halvren.Core.Advertising.GeneralInterstitialConfig")
+        JsonRecordDescription<GeneralInterstitialConfig>(
+            "Halvren.Core.Advertising.GeneralInterstitialConfig")
             .Member("InterstitialsEnabled", &GeneralInterstitialConfig::InterstitialsEnabled)
             .Member("LevelToShowAd", &GeneralInterstitialConfig::LevelToShowAd)
             .Member("GlobalTimeCapping", &GeneralInterstitialConfig::GlobalTimeCapping)

@@ -46,10 +46,12 @@ private:
 namespace Vorn::Configs {
 template <>
 struct JsonRecord<Halvren::Core::Advertising::PlacementsCappingSetup> {
-    static const JsonRecordDescription<Halvren::Core::Advertising::PlacementsCappingSetup>& Description();
+    static const JsonRecordDescription<Halvren::Core::Advertising::PlacementsCappingSetup>&
+    Description();
 };
 template <>
 struct JsonRecord<Halvren::Core::Advertising::GeneralInterstitialConfig> {
-    static const JsonRecordDescription<Halvren::Core::Advertising::GeneralInterstitialConfig>& Description();
+    static const JsonRecordDescription<Halvren::Core::Advertising::GeneralInterstitialConfig>&
+    Description();
 };
 }  // namespace Vorn::Configs

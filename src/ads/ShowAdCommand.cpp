@@ -12,7 +12,8 @@ Eng::Task<> ShowAdCommand::Execute() {
     // Copies: the wait below may outlive the command's run.
     const std::string placement = Placement();
     std::shared_ptr<IAdvertiser> advertiser = advertiser_;
-    if (!advertiser->HasInterstitialAndNotCapped(placement, levelProvider_->CurrentLevelNumber())) co_return;
+    if (!advertiser->HasInterstitialAndNotCapped(placement, levelProvider_->CurrentLevelNumber()))
+        co_return;
     Eng::Task<AdWatchResult> shown = advertiser->ShowInterstitialAd(placement);
     co_await shown;
 }

@@ -86,8 +86,8 @@ std::optional<AfAttributionData::DateTime> ReadDateTime(const Json& json, const 
     if (text.empty()) return std::nullopt;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
     char separator = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &year, &month, &day, &separator, &hour, &minute,
-                    &second, &consumed) != 7 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &year, &month, &day, &separator,
+                    &hour, &minute, &second, &consumed) != 7 ||
         (separator != ' ' && separator != 'T')) {
         Fail(key, "must be a date-time like 2024-05-01 12:00:00, not \"" + text + "\"");
     }
@@ -95,13 +95,15 @@ std::optional<AfAttributionData::DateTime> ReadDateTime(const Json& json, const 
     std::size_t at = static_cast<std::size_t>(consumed);
     if (at < text.size() && text[at] == '.') {
         int digits = 0;
-        for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++digits) {
+        for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+             ++at, ++digits) {
             if (digits < 3) millis = millis * 10 + (text[at] - '0');
         }
         for (; digits < 3; ++digits) millis *= 10;
     }
     if (at < text.size() && text[at] == 'Z') ++at;
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
                                            std::chrono::day{static_cast<unsigned>(day)}};
     if (at != text.size() || !date.ok() || hour > 23 || minute > 59 || second > 60) {
         Fail(key, "must be a date-time like 2024-05-01 12:00:00, not \"" + text + "\"");
@@ -148,24 +150,33 @@ std::string ValueText(const std::optional<AfAttributionData::DateTime>& value) {
     const std::chrono::year_month_day date{days};
     const std::chrono::hh_mm_ss<std::chrono::milliseconds> time{*value - days};
     char text[48];
-    std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02d:%02d:%02d.%03d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+    std::snprintf(
+        text, sizeof(text), "%04d-%02u-%02u %02d:%02d:%02d.%03d", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+        static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
     return text;
 }
 
-std::string ValueText(const std::optional<float>& value) { return value ? ToText(*value) : std::string(); }
-std::string ValueText(const std::optional<std::int64_t>& value) { return value ? std::to_string(*value) : std::string(); }
-std::string ValueText(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string ValueText(const std::optional<float>& value) {
+    return value ? ToText(*value) : std::string();
+}
+std::string ValueText(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+std::string ValueText(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
 
 std::string AfAttributionData::ToString() const {
     return "ClickTime: " + ValueText(ClickTime) + ", InstallTime: " + ValueText(InstallTime) +
            ", AfStatus: " + ValueText(AfStatus) + ", ClickId: " + ValueText(ClickId) +
-           ", CostCentsUsd: " + ValueText(CostCentsUsd) + ", IsFirstLaunch: " + ToText(IsFirstLaunch) +
-           ", AfR: " + ValueText(AfR) + ", Campaign: " + ValueText(Campaign) +
-           ", MediaSource: " + ValueText(MediaSource) + ", Timestamp: " + ValueText(Timestamp) +
-           ", AfClickLookback: " + ValueText(AfClickLookback) + ", OrigCost: " + ValueText(OrigCost);
+           ", CostCentsUsd: " + ValueText(CostCentsUsd) +
+           ", IsFirstLaunch: " + ToText(IsFirstLaunch) + ", AfR: " + ValueText(AfR) +
+           ", Campaign: " + ValueText(Campaign) + ", MediaSource: " + ValueText(MediaSource) +
+           ", Timestamp: " + ValueText(Timestamp) +
+           ", AfClickLookback: " + ValueText(AfClickLookback) +
+           ", OrigCost: " + ValueText(OrigCost);
 }
 
 }  // namespace Vorn::Analytics

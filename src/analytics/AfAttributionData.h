@@ -14,14 +14,14 @@ namespace Vorn::Analytics {
 struct AfAttributionData {
     using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
-    std::optional<DateTime> ClickTime;    // "click_time"
-    std::optional<DateTime> InstallTime;  // "install_time"
-    std::optional<std::string> AfStatus;  // "af_status"
-    std::optional<std::string> ClickId;   // "click_id"
-    std::optional<float> CostCentsUsd;    // "cost_cents_USD"
-    bool IsFirstLaunch = false;           // "is_first_launch"
-    std::optional<std::string> AfR;       // "af_r"
-    std::optional<std::string> Campaign;  // "campaign"
+    std::optional<DateTime> ClickTime;           // "click_time"
+    std::optional<DateTime> InstallTime;         // "install_time"
+    std::optional<std::string> AfStatus;         // "af_status"
+    std::optional<std::string> ClickId;          // "click_id"
+    std::optional<float> CostCentsUsd;           // "cost_cents_USD"
+    bool IsFirstLaunch = false;                  // "is_first_launch"
+    std::optional<std::string> AfR;              // "af_r"
+    std::optional<std::string> Campaign;         // "campaign"
     std::optional<std::string> CampaignID;       // "campaign_id"
     std::optional<std::string> MediaSource;      // "media_source"
     std::optional<std::int64_t> Timestamp;       // "ts"

@@ -13,7 +13,8 @@ namespace Vorn::Analytics {
 // Subscribe, where the concrete router subscribes to the signals it reports. Main thread.
 class AnalyticEventsRouter : public Eng::IInitializable {
 public:
-    explicit AnalyticEventsRouter(Eng::Injector& injector) : analytics_(injector.Resolve<IAnalytics>()) {}
+    explicit AnalyticEventsRouter(Eng::Injector& injector)
+        : analytics_(injector.Resolve<IAnalytics>()) {}
 
     void Initialize() override { Subscribe(); }
     virtual void Subscribe() = 0;

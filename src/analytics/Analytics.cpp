@@ -19,9 +19,11 @@ bool HasTag(const IAnalyticsPlatform& platform, const std::string& tag) {
 
 }  // namespace
 
-Analytics::Analytics(Eng::Injector& injector) : Analytics(injector.ResolveAll<IAnalyticsPlatform>()) {}
+Analytics::Analytics(Eng::Injector& injector)
+    : Analytics(injector.ResolveAll<IAnalyticsPlatform>()) {}
 
-Analytics::Analytics(std::vector<std::shared_ptr<IAnalyticsPlatform>> platforms) : platforms_(std::move(platforms)) {}
+Analytics::Analytics(std::vector<std::shared_ptr<IAnalyticsPlatform>> platforms)
+    : platforms_(std::move(platforms)) {}
 
 void Analytics::Initialize() {
     if (TestLabDetector::IsRunningInTestLab()) platforms_.clear();

@@ -16,7 +16,8 @@ void FacebookPlatformInitializer::Inject(Eng::Injector& injector) {
 }
 
 void FacebookPlatformInitializer::AnnounceUser() {
-    if (auto token = sdk_->CurrentAccessToken()) signalBus_->Fire(FacebookIdReceived{token->userId});
+    if (auto token = sdk_->CurrentAccessToken())
+        signalBus_->Fire(FacebookIdReceived{token->userId});
 }
 
 void FacebookPlatformInitializer::Prepare() {
@@ -55,7 +56,8 @@ void AnalyticsFacebookPlatformInstaller::InstallBindings() {
     DeclareSignal<FacebookIdReceived>();
 }
 
-std::vector<Vorn::Core::ModuleVerificationResult> AnalyticsFacebookPlatformInstaller::FindModuleErrors() {
+std::vector<Vorn::Core::ModuleVerificationResult>
+AnalyticsFacebookPlatformInstaller::FindModuleErrors() {
     if (!Sdk::Social::SocialSdk().IsAppIdValid()) {
         Eng::Log::Warning("Facebook app id is missing. Facebook will not work properly");
     }

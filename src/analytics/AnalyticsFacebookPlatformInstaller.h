@@ -13,8 +13,9 @@ namespace Vorn::Analytics {
 // signed-in user's id is announced (FacebookIdReceived); otherwise the SDK is initialised
 // and, once it is, the app activated and the user's id announced. The SDK's completion is
 // brought over to the main thread first.
-class FacebookPlatformInitializer : public Vorn::Core::IModuleInitializer,
-                                    public std::enable_shared_from_this<FacebookPlatformInitializer> {
+class FacebookPlatformInitializer
+    : public Vorn::Core::IModuleInitializer,
+      public std::enable_shared_from_this<FacebookPlatformInitializer> {
 public:
     void Inject(Eng::Injector& injector) override;
     void Prepare() override;

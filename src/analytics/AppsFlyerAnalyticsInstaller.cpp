@@ -41,7 +41,8 @@ std::vector<Vorn::Core::ModuleVerificationResult> AppsFlyerAnalyticsInstaller::F
     if (!settings) {
         Eng::Log::Warning("AppsFlyer settings is missing. Appsflyer will not work properly");
     } else if (!settings->Validate()) {
-        Eng::Log::Warning("AppsFlyer configuration parameters is missing. Appsflyer will not work properly");
+        Eng::Log::Warning(
+            "AppsFlyer configuration parameters is missing. Appsflyer will not work properly");
         Eng::Log::Warning("AppsFlyer developer key is missing");
     }
     return {Vorn::Core::ModuleVerificationResult::NoErrors()};

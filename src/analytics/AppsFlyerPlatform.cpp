@@ -11,7 +11,8 @@ const std::vector<std::string>& AppsFlyerPlatform::Tags() const {
     return tags;
 }
 
-void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName, const EventParameters& parameters) {
+void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName,
+                                       const EventParameters& parameters) {
     if (eventName == SkippedEvent) return;
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(parameters.size());
@@ -19,7 +20,9 @@ void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName, const Event
     sdk_->SendEvent(eventName, values);
 }
 
-void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName) { TrackGameEvent(eventName, EventParameters{}); }
+void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName) {
+    TrackGameEvent(eventName, EventParameters{});
+}
 
 void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName, const std::string& paramName,
                                        std::int32_t value) {
@@ -31,9 +34,9 @@ void AppsFlyerPlatform::TrackGameEvent(const std::string& eventName, const std::
     TrackGameEvent(eventName, EventParameters{{paramName, value}});
 }
 
-void AppsFlyerPlatform::TrackBusinessEvent(const std::string& currency, double amount, const SpendingInfo& info,
-                                           const std::string&, const std::string&,
-                                           const std::string& transactionId) {
+void AppsFlyerPlatform::TrackBusinessEvent(const std::string& currency, double amount,
+                                           const SpendingInfo& info, const std::string&,
+                                           const std::string&, const std::string& transactionId) {
     sdk_->SetCurrencyCode(currency);
     sdk_->SendEvent("af_purchase", {{"af_currency", currency},
                                     {"af_revenue", ToText(amount)},

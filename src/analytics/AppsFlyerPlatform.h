@@ -18,13 +18,16 @@ public:
     static constexpr const char* SkippedEvent = "TotalSeconds";
 
     explicit AppsFlyerPlatform(Eng::Injector& injector);
-    explicit AppsFlyerPlatform(std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk) : sdk_(std::move(sdk)) {}
+    explicit AppsFlyerPlatform(std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk)
+        : sdk_(std::move(sdk)) {}
 
     const std::vector<std::string>& Tags() const override;
     void TrackGameEvent(const std::string& eventName, const EventParameters& parameters) override;
     void TrackGameEvent(const std::string& eventName);
-    void TrackGameEvent(const std::string& eventName, const std::string& paramName, std::int32_t value);
-    void TrackGameEvent(const std::string& eventName, const std::string& paramName, const std::string& value);
+    void TrackGameEvent(const std::string& eventName, const std::string& paramName,
+                        std::int32_t value);
+    void TrackGameEvent(const std::string& eventName, const std::string& paramName,
+                        const std::string& value);
 
     // Sets the currency, then sends "af_purchase" with the currency, the revenue, a quantity
     // of 1, what was bought and the transaction id. `cartType` and `receiptInApp` are not

@@ -21,7 +21,8 @@ using Callback = void (AppsFlyerTrackerCallbacks::*)(const std::string&);
 // Lands each call on the main thread, where the component's liveness can be asked.
 class MainThreadListener : public Sdk::Attribution::IConversionListener {
 public:
-    explicit MainThreadListener(Eng::Ref<AppsFlyerTrackerCallbacks> target) : target_(std::move(target)) {}
+    explicit MainThreadListener(Eng::Ref<AppsFlyerTrackerCallbacks> target)
+        : target_(std::move(target)) {}
 
     void ConversionDataReceived(const std::string& data) override {
         Forward(&AppsFlyerTrackerCallbacks::onConversionDataSuccess, data);
@@ -58,7 +59,8 @@ std::shared_ptr<Sdk::Attribution::IConversionListener> AppsFlyerTrackerCallbacks
     return std::make_shared<MainThreadListener>(Eng::Ref<AppsFlyerTrackerCallbacks>(this));
 }
 
-void AppsFlyerTrackerCallbacks::WriteToServiceLog(const std::string& method, const std::string& text) {
+void AppsFlyerTrackerCallbacks::WriteToServiceLog(const std::string& method,
+                                                  const std::string& text) {
     if (sdk_) sdk_->Log(method, text);
 }
 
@@ -69,12 +71,13 @@ void AppsFlyerTrackerCallbacks::onConversionDataSuccess(const std::string& conve
         const std::string campaign = data.Campaign.value_or("");
         const std::string mediaSource = data.MediaSource.value_or("");
         if (data.IsFirstLaunch) {
-            Sdk::Analytics::LogEvent("af_first_open",
-                                     {{Sdk::Analytics::ParameterCampaign, campaign},
-                                      {Sdk::Analytics::ParameterSource, mediaSource},
-                                      {"status", data.AfStatus.value_or("")},
-                                      {"cost_cents_usd", static_cast<double>(data.CostCentsUsd.value_or(0.0f))},
-                                      {"orig_cost", static_cast<double>(data.OrigCost.value_or(0.0f))}});
+            Sdk::Analytics::LogEvent(
+                "af_first_open",
+                {{Sdk::Analytics::ParameterCampaign, campaign},
+                 {Sdk::Analytics::ParameterSource, mediaSource},
+                 {"status", data.AfStatus.value_or("")},
+                 {"cost_cents_usd", static_cast<double>(data.CostCentsUsd.value_or(0.0f))},
+                 {"orig_cost", static_cast<double>(data.OrigCost.value_or(0.0f))}});
         }
         if (data.Campaign) {
             Sdk::Analytics::LogEvent(Sdk::Analytics::EventCampaignDetails,
@@ -97,7 +100,8 @@ void AppsFlyerTrackerCallbacks::onConversionDataSuccess(const std::string& conve
         }
         Eng::Log::Info(data.ToString());
     } catch (const std::exception& error) {
-        Eng::Log::Error("Error while handling the conversion data: " + Eng::DescribeException(error));
+        Eng::Log::Error("Error while handling the conversion data: " +
+                        Eng::DescribeException(error));
     }
 }
 

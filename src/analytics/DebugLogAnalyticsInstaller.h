@@ -9,7 +9,9 @@ namespace Vorn::Analytics {
 class DebugLogAnalyticsInstaller : public Vorn::Core::ModuleInstaller {
 public:
     std::string Name() const override { return "Vorn.Analytics.DebugLog"; }
-    Vorn::Core::BuildType SupportedBuildType() const override { return Vorn::Core::BuildType::Debug; }
+    Vorn::Core::BuildType SupportedBuildType() const override {
+        return Vorn::Core::BuildType::Debug;
+    }
     void InstallBindings() override;
 };
 

@@ -10,7 +10,8 @@ const std::vector<std::string>& DebugLogAnalyticsPlatform::Tags() const {
     return tags;
 }
 
-std::string DebugLogAnalyticsPlatform::Line(const std::string& eventName, const EventParameters& parameters) {
+std::string DebugLogAnalyticsPlatform::Line(const std::string& eventName,
+                                            const EventParameters& parameters) {
     std::string joined;
     for (const auto& [key, value] : parameters) {
         if (!joined.empty()) joined += ",";
@@ -19,7 +20,8 @@ std::string DebugLogAnalyticsPlatform::Line(const std::string& eventName, const 
     return "Debug Analytics: <color=green>" + eventName + ": (" + joined + ")</color>";
 }
 
-void DebugLogAnalyticsPlatform::TrackGameEvent(const std::string& eventName, const EventParameters& parameters) {
+void DebugLogAnalyticsPlatform::TrackGameEvent(const std::string& eventName,
+                                               const EventParameters& parameters) {
     Eng::Log::Info(Line(eventName, parameters));
 }
 

@@ -21,11 +21,16 @@ std::string ToText(const ParameterValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::string>) return v;
-            else if constexpr (std::is_same_v<V, bool>) return v ? "True" : "False";
-            else if constexpr (std::is_same_v<V, TextForm>) return v.text;
-            else if constexpr (std::is_floating_point_v<V>) return Shortest(v);
-            else return std::to_string(v);
+            if constexpr (std::is_same_v<V, std::string>)
+                return v;
+            else if constexpr (std::is_same_v<V, bool>)
+                return v ? "True" : "False";
+            else if constexpr (std::is_same_v<V, TextForm>)
+                return v.text;
+            else if constexpr (std::is_floating_point_v<V>)
+                return Shortest(v);
+            else
+                return std::to_string(v);
         },
         value);
 }

@@ -20,7 +20,8 @@ struct TextForm {
 
 // Integers, floating-point numbers (float and double; a decimal amount travels as a double),
 // text, switches, and anything else by its text form.
-using ParameterValue = std::variant<std::int32_t, std::int64_t, float, double, std::string, bool, TextForm>;
+using ParameterValue =
+    std::variant<std::int32_t, std::int64_t, float, double, std::string, bool, TextForm>;
 
 // The value's text form: integers in decimal, floating-point numbers in their shortest form
 // that reads back the same ("0.5", "16.666666", "2"), switches as "True" and "False".
@@ -35,7 +36,9 @@ public:
 
     // Sets `key`; a key set before keeps its place and takes the new value.
     EventParameters& Set(std::string key, ParameterValue value);
-    EventParameters& Set(std::string key, const char* text) { return Set(std::move(key), std::string(text)); }
+    EventParameters& Set(std::string key, const char* text) {
+        return Set(std::move(key), std::string(text));
+    }
     // The value of `key`, or null.
     const ParameterValue* Find(std::string_view key) const;
 

@@ -13,10 +13,12 @@ const std::vector<std::string>& FacebookPlatform::Tags() const {
     return tags;
 }
 
-void FacebookPlatform::TrackGameEvent(const std::string& eventName, const EventParameters& parameters) {
+void FacebookPlatform::TrackGameEvent(const std::string& eventName,
+                                      const EventParameters& parameters) {
     if (!sdk_->IsInitialized()) return;
     // The same conversion by kind as the analytics service's.
-    sdk_->LogAppEvent(eventName, std::nullopt, FirebaseAnalyticsPlatform::ToServiceParameters(parameters));
+    sdk_->LogAppEvent(eventName, std::nullopt,
+                      FirebaseAnalyticsPlatform::ToServiceParameters(parameters));
 }
 
 }  // namespace Vorn::Analytics

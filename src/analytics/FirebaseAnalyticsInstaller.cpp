@@ -24,7 +24,8 @@ void FirebaseAnalyticsInstaller::InstallBindings() {
 
 std::vector<Vorn::Core::ModuleVerificationResult> FirebaseAnalyticsInstaller::FindModuleErrors() {
     if (!Eng::Resources::LoadText(ConfigurationResource)) {
-        Eng::Log::Warning("Firebase configuration file is missing. Firebase will not work properly");
+        Eng::Log::Warning(
+            "Firebase configuration file is missing. Firebase will not work properly");
     }
     return {Vorn::Core::ModuleVerificationResult::NoErrors()};
 }

@@ -12,7 +12,8 @@ const std::vector<std::string>& FirebaseAnalyticsPlatform::Tags() const {
     return tags;
 }
 
-std::vector<Sdk::AnalyticsParameter> FirebaseAnalyticsPlatform::ToServiceParameters(const EventParameters& parameters) {
+std::vector<Sdk::AnalyticsParameter> FirebaseAnalyticsPlatform::ToServiceParameters(
+    const EventParameters& parameters) {
     std::vector<Sdk::AnalyticsParameter> converted;
     converted.reserve(parameters.size());
     for (const auto& [key, value] : parameters) {
@@ -21,9 +22,12 @@ std::vector<Sdk::AnalyticsParameter> FirebaseAnalyticsPlatform::ToServiceParamet
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::int64_t>)
                     return static_cast<std::int64_t>(v);
-                else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(v);
-                else if constexpr (std::is_same_v<V, std::string>) return v;
-                else return ToText(ParameterValue(v));
+                else if constexpr (std::is_floating_point_v<V>)
+                    return static_cast<double>(v);
+                else if constexpr (std::is_same_v<V, std::string>)
+                    return v;
+                else
+                    return ToText(ParameterValue(v));
             },
             value);
         converted.push_back({key, std::move(serviceValue)});
@@ -31,7 +35,8 @@ std::vector<Sdk::AnalyticsParameter> FirebaseAnalyticsPlatform::ToServiceParamet
     return converted;
 }
 
-void FirebaseAnalyticsPlatform::TrackGameEvent(const std::string& eventName, const EventParameters& parameters) {
+void FirebaseAnalyticsPlatform::TrackGameEvent(const std::string& eventName,
+                                               const EventParameters& parameters) {
     Sdk::Analytics::LogEvent(eventName, ToServiceParameters(parameters));
 }
 

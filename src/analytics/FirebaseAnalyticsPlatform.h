@@ -15,7 +15,8 @@ public:
     const std::vector<std::string>& Tags() const override;
     void TrackGameEvent(const std::string& eventName, const EventParameters& parameters) override;
 
-    static std::vector<Sdk::AnalyticsParameter> ToServiceParameters(const EventParameters& parameters);
+    static std::vector<Sdk::AnalyticsParameter> ToServiceParameters(
+        const EventParameters& parameters);
 };
 
 }  // namespace Vorn::Analytics

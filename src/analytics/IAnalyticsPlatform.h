@@ -14,7 +14,8 @@ public:
     virtual ~IAnalyticsPlatform() = default;
     // The names that select the platform when an event is routed.
     virtual const std::vector<std::string>& Tags() const = 0;
-    virtual void TrackGameEvent(const std::string& eventName, const EventParameters& parameters) = 0;
+    virtual void TrackGameEvent(const std::string& eventName,
+                                const EventParameters& parameters) = 0;
 };
 
 }  // namespace Vorn::Analytics

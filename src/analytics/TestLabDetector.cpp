@@ -12,7 +12,9 @@ namespace {
 std::atomic<bool> gRunningInTestLab{false};
 }  // namespace
 
-bool TestLabDetector::IsRunningInTestLab() { return gRunningInTestLab.load(); }
+bool TestLabDetector::IsRunningInTestLab() {
+    return gRunningInTestLab.load();
+}
 
 std::string TestLabDetector::SettingValue() {
     const char* value = std::getenv(Variable);
@@ -27,6 +29,8 @@ void TestLabDetector::Detect() {
     if (value == "true") gRunningInTestLab.store(true);
 }
 
-void TestLabDetector::Reset() { gRunningInTestLab.store(false); }
+void TestLabDetector::Reset() {
+    gRunningInTestLab.store(false);
+}
 
 }  // namespace Vorn::Analytics

@@ -1,6 +1,9 @@
 // The JSON parser of configuration texts.
 #include "src/configs/Parser.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
 namespace Vorn::Configs {
 
 void Parser::ParseDocument(const std::string& text, const std::string& typeName,
@@ -16,6 +19,12 @@ void Parser::ParseDocument(const std::string& text, const std::string& typeName,
     }
     if (json.is_null()) throw ConfigParseError("Cannot read null as '" + typeName + "'.");
     read(json);
+}
+
+std::optional<std::string> LoadResourceText(const std::string& path) { return Eng::Resources::LoadText(path); }
+
+void LogSettingsError(const std::string& path, const std::exception& error) {
+    Eng::Log::Error("Error while loading settings from path " + path + ": " + error.what());
 }
 
 }  // namespace Vorn::Configs

@@ -24,7 +24,8 @@ public:
     virtual void SetMusicEnabled(bool value) = 0;
 
     virtual void PlayTheme(AudioClipPtr clip, float volume) = 0;
-    virtual void PlaySound(AudioClipPtr clip, float volume, float pitch, float delay, float duration) = 0;
+    virtual void PlaySound(AudioClipPtr clip, float volume, float pitch, float delay,
+                           float duration) = 0;
 
     // Silences sound and music, remembering the player's choices; Unmute restores them. Each
     // caller pairs one Mute with one Unmute.

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> OutboxLines(const Eng::Testing::EngineHarness& harness) {
     std::vector<std::string> lines;
-    for (const auto& record : Sdk::AnalyticsOutbox(harness.dataDir() / Sdk::AnalyticsOutbox::FileName).ReadEvents()) {
+    for (const auto& record :
+         Sdk::AnalyticsOutbox(harness.dataDir() / Sdk::AnalyticsOutbox::FileName).ReadEvents()) {
         lines.push_back(record.platform + " " + Sdk::ToString(record.kind) + " " + record.name);
     }
     return lines;
@@ -30,7 +31,8 @@ TEST(AdsAnalyticsStartup, TheProviderLoadsItsAdsAndTheOutboxHoldsTheStartUpsEven
     Eng::Testing::EngineHarness harness;
     Content::RegisterScenes();
     Vorn::Core::StartGame(harness.engine());
-    ASSERT_TRUE(harness.RunUntil([&] { return harness.capture().Contains("Rewarded is loaded: "); }, 900));
+    ASSERT_TRUE(
+        harness.RunUntil([&] { return harness.capture().Contains("Rewarded is loaded: "); }, 900));
     EXPECT_TRUE(harness.capture().Contains("Interstitial is loaded: "));
     EXPECT_LT(harness.capture().IndexOf("AppLovin Max SDK is initializing"),
               harness.capture().IndexOf("AppLovin Max SDK is initialized"));
@@ -48,7 +50,8 @@ TEST(AdsAnalyticsStartup, TheProviderLoadsItsAdsAndTheOutboxHoldsTheStartUpsEven
     EXPECT_TRUE(Has(lines, "firebase user_property af_status"));
     for (const auto& line : harness.capture().lines()) {
         if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
-        EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
+        EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning)
+            << line.text;
     }
 }
 

@@ -28,10 +28,13 @@ protected:
     void Make(SandboxSettings settings = Quick()) {
         sdk = std::make_unique<MediationSdk>(settings);
         sdk->SetCallbackMode(CallbackMode::MainThread);
-        sdk->OnSdkInitializedEvent().Add([this](SdkConfiguration) { heard.push_back("initialized"); });
-        sdk->Rewarded().OnAdLoadedEvent.Add([this](std::string unit, AdInfo) { heard.push_back("loaded " + unit); });
+        sdk->OnSdkInitializedEvent().Add(
+            [this](SdkConfiguration) { heard.push_back("initialized"); });
+        sdk->Rewarded().OnAdLoadedEvent.Add(
+            [this](std::string unit, AdInfo) { heard.push_back("loaded " + unit); });
         sdk->Rewarded().OnAdLoadFailedEvent.Add([this](std::string unit, ErrorInfo error) {
-            heard.push_back("load failed " + unit + " " + std::to_string(static_cast<int>(error.code)));
+            heard.push_back("load failed " + unit + " " +
+                            std::to_string(static_cast<int>(error.code)));
         });
         sdk->Rewarded().OnAdDisplayedEvent.Add([this](std::string, AdInfo info) {
             heard.push_back("displayed at " + info.placement);
@@ -39,9 +42,12 @@ protected:
         sdk->Rewarded().OnAdDisplayFailedEvent.Add([this](std::string, ErrorInfo error, AdInfo) {
             heard.push_back("display failed " + std::to_string(static_cast<int>(error.code)));
         });
-        sdk->Rewarded().OnAdClickedEvent.Add([this](std::string, AdInfo) { heard.push_back("clicked"); });
-        sdk->Rewarded().OnAdReceivedRewardEvent.Add([this](std::string, Reward, AdInfo) { heard.push_back("reward"); });
-        sdk->Rewarded().OnAdHiddenEvent.Add([this](std::string, AdInfo) { heard.push_back("hidden"); });
+        sdk->Rewarded().OnAdClickedEvent.Add(
+            [this](std::string, AdInfo) { heard.push_back("clicked"); });
+        sdk->Rewarded().OnAdReceivedRewardEvent.Add(
+            [this](std::string, Reward, AdInfo) { heard.push_back("reward"); });
+        sdk->Rewarded().OnAdHiddenEvent.Add(
+            [this](std::string, AdInfo) { heard.push_back("hidden"); });
     }
     void Initialize() {
         sdk->SetSdkKey("key");
@@ -74,7 +80,8 @@ TEST_F(MediationSdkTest, InitialisesAfterItsDelayAndOnlyWithAKey) {
     EXPECT_TRUE(sdk->IsInitialized());
     harness.RunFrames(120);
     EXPECT_EQ(heard, std::vector<std::string>{"initialized"});
-    for (const auto& line : sdk->Journal()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
+    for (const auto& line : sdk->Journal())
+        EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
 }
 
 TEST_F(MediationSdkTest, LoadsFailBeforeInitialisationAndWithoutFill) {
@@ -110,7 +117,8 @@ TEST_F(MediationSdkTest, ARewardedShowCallsBackInTheServiceOrder) {
     EXPECT_EQ(Window()->CountdownText(), "Reward granted - close the ad");
     sdk->PressClose();
     harness.RunFrames(2);
-    EXPECT_EQ(heard, (std::vector<std::string>{"displayed at Revive", "clicked", "reward", "hidden"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"displayed at Revive", "clicked", "reward", "hidden"}));
     EXPECT_EQ(Window(), nullptr);
     EXPECT_FALSE(sdk->ShownAd().has_value());
 }
@@ -125,7 +133,8 @@ TEST_F(MediationSdkTest, AnAdThatIsNotReadyOrBehindAnotherFailsToDisplay) {
 
     sdk->LoadInterstitial("inter");
     sdk->LoadRewardedAd("unit");
-    harness.RunUntil([&] { return sdk->IsInterstitialReady("inter") && sdk->IsRewardedAdReady("unit"); }, 60);
+    harness.RunUntil(
+        [&] { return sdk->IsInterstitialReady("inter") && sdk->IsRewardedAdReady("unit"); }, 60);
     harness.RunFrames(1);
     sdk->ShowInterstitial("inter", "LevelCompleted");
     heard.clear();

@@ -13,7 +13,9 @@ struct NameCase {
     std::string name;
     bool accepted;
 };
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AnalyticsEventNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -30,18 +32,22 @@ TEST_P(AnalyticsEventNames, AreRecordedOnlyWhenTheServiceAcceptsThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnalyticsEventNames,
-    ::testing::Values(NameCase{"Plain", "LevelStarted", true}, NameCase{"Underscores", "af_first_open", true},
-                      NameCase{"Longest", std::string(40, 'a'), true}, NameCase{"TooLong", std::string(41, 'a'), false},
-                      NameCase{"Empty", "", false}, NameCase{"DigitFirst", "1st_open", false},
-                      NameCase{"Space", "level started", false}, NameCase{"Reserved", "firebase_open", false},
-                      NameCase{"ReservedGa", "ga_session", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsEventNames,
+                         ::testing::Values(NameCase{"Plain", "LevelStarted", true},
+                                           NameCase{"Underscores", "af_first_open", true},
+                                           NameCase{"Longest", std::string(40, 'a'), true},
+                                           NameCase{"TooLong", std::string(41, 'a'), false},
+                                           NameCase{"Empty", "", false},
+                                           NameCase{"DigitFirst", "1st_open", false},
+                                           NameCase{"Space", "level started", false},
+                                           NameCase{"Reserved", "firebase_open", false},
+                                           NameCase{"ReservedGa", "ga_session", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Analytics, LeavesOutBadParametersButKeepsTheEvent) {
     Eng::Testing::EngineHarness harness;
-    std::vector<AnalyticsParameter> parameters = {{"good", std::string("a")}, {"bad name", std::string("b")}};
+    std::vector<AnalyticsParameter> parameters = {{"good", std::string("a")},
+                                                  {"bad name", std::string("b")}};
     for (int i = 0; i < 30; ++i) parameters.push_back({"p" + std::to_string(i), std::int64_t{i}});
     Analytics::LogEvent("many", parameters);
     const auto events = AnalyticsOutbox(harness.dataDir() / AnalyticsOutbox::FileName).ReadEvents();
@@ -57,7 +63,8 @@ TEST(Analytics, SetsUserPropertiesWithinTheServiceLimits) {
     Analytics::SetUserProperty("af_media_source", "");
     Analytics::SetUserProperty("af_adset", std::string(37, 'x'));
     Analytics::SetUserProperty("a_user_property_name_too_long", "x");
-    const auto records = AnalyticsOutbox(harness.dataDir() / AnalyticsOutbox::FileName).ReadEvents();
+    const auto records =
+        AnalyticsOutbox(harness.dataDir() / AnalyticsOutbox::FileName).ReadEvents();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].kind, RecordKind::UserProperty);
     EXPECT_EQ(records[0].parameters.at(0).value, AnalyticsValue(std::string("summer_sale")));

@@ -19,7 +19,8 @@ namespace Halvren::Core::Advertising::Testing {
 class ManualTime : public ITimeProvider {
 public:
     // 2024-05-01T12:00:00Z.
-    DateTime now = DateTime{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} + std::chrono::hours{12}};
+    DateTime now =
+        DateTime{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} + std::chrono::hours{12}};
     DateTime CurrentTime() const override { return now; }
     void Advance(double seconds) {
         now += std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
@@ -35,7 +36,8 @@ public:
 // Records the order of mute calls among the other calls of a test (`log` is shared).
 class RecordingSounds : public Vorn::Sound::ISounds {
 public:
-    explicit RecordingSounds(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
+    explicit RecordingSounds(std::shared_ptr<std::vector<std::string>> log)
+        : log_(std::move(log)) {}
     bool muted = false;
     bool SoundsEnabled() const override { return !muted; }
     void SetSoundsEnabled(bool) override {}
@@ -60,7 +62,8 @@ private:
 // Answers availability from its flags; each show stays pending until the test completes it.
 class ScriptedAdProvider : public IAdProvider {
 public:
-    explicit ScriptedAdProvider(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
+    explicit ScriptedAdProvider(std::shared_ptr<std::vector<std::string>> log)
+        : log_(std::move(log)) {}
 
     bool started = false;
     bool rewardedReady = true;
@@ -84,8 +87,11 @@ public:
     AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)> l) override {
         return rewardedChanged.Add(std::move(l));
     }
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override { return rewardedChanged.Remove(id); }
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)> l) override {
+    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId id) override {
+        return rewardedChanged.Remove(id);
+    }
+    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(
+        std::function<void(bool)> l) override {
         return interstitialChanged.Add(std::move(l));
     }
     bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId id) override {

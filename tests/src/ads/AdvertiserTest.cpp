@@ -17,7 +17,9 @@ namespace {
 
 using namespace Testing;
 
-std::string Text(AdWatchResult result) { return std::string(*Eng::EnumToName(result)); }
+std::string Text(AdWatchResult result) {
+    return std::string(*Eng::EnumToName(result));
+}
 
 class AdvertiserTest : public ::testing::Test {
 protected:
@@ -28,7 +30,9 @@ protected:
         container.Bind<IAdProvider>().FromInstance<ScriptedAdProvider>(provider);
         container.Bind<ITimeProvider>().FromInstance<ManualTime>(time);
         container.Bind<IAdsInfoProvider>().FromInstance<AdsInfoProvider>(history);
-        container.Bind<Vorn::Core::FrameRoutineRunner>().FromNewComponentOnNewGameObject().AsSingle();
+        container.Bind<Vorn::Core::FrameRoutineRunner>()
+            .FromNewComponentOnNewGameObject()
+            .AsSingle();
         container.Bind<Vorn::Sound::ISounds>().FromInstance<RecordingSounds>(sounds);
         container.Bind<InterstitialConfig>().FromInstance(config);
         container.Bind<IAdCapping>().To<AdCapping>().AsSingle();
@@ -41,18 +45,22 @@ protected:
         bus->DeclareSignal<RewardedAdStarted>();
         bus->DeclareSignal<RewardedAdWatched>();
         bus->Subscribe<InterstitialAdRequested>([this](const InterstitialAdRequested& s) {
-            log->push_back("InterstitialAdRequested " + s.placement + (s.isAdAvailable ? " available" : " missing"));
+            log->push_back("InterstitialAdRequested " + s.placement +
+                           (s.isAdAvailable ? " available" : " missing"));
         });
-        bus->Subscribe<InterstitialAdStarted>(
-            [this](const InterstitialAdStarted& s) { log->push_back("InterstitialAdStarted " + s.placement); });
+        bus->Subscribe<InterstitialAdStarted>([this](const InterstitialAdStarted& s) {
+            log->push_back("InterstitialAdStarted " + s.placement);
+        });
         bus->Subscribe<InterstitialAdWatched>([this](const InterstitialAdWatched& s) {
             log->push_back("InterstitialAdWatched " + s.placement + " " + Text(s.result));
         });
         bus->Subscribe<RewardedAdRequested>([this](const RewardedAdRequested& s) {
-            log->push_back("RewardedAdRequested " + s.placement + (s.isAdAvailable ? " available" : " missing"));
+            log->push_back("RewardedAdRequested " + s.placement +
+                           (s.isAdAvailable ? " available" : " missing"));
         });
-        bus->Subscribe<RewardedAdStarted>(
-            [this](const RewardedAdStarted& s) { log->push_back("RewardedAdStarted " + s.placement); });
+        bus->Subscribe<RewardedAdStarted>([this](const RewardedAdStarted& s) {
+            log->push_back("RewardedAdStarted " + s.placement);
+        });
         bus->Subscribe<RewardedAdWatched>([this](const RewardedAdWatched& s) {
             log->push_back("RewardedAdWatched " + s.placement + " " + Text(s.result));
         });
@@ -120,8 +128,8 @@ TEST_F(AdvertiserTest, CappedInterstitialsAreRefusedAfterAnyShow) {
 TEST_F(AdvertiserTest, AnInterstitialIsAnnouncedMutedShownRecordedAndAnswered) {
     IAdvertiser& ads = Start();
     Eng::Task<AdWatchResult> shown = ads.ShowInterstitialAd("LevelCompleted");
-    EXPECT_EQ(*log, (std::vector<std::string>{"InterstitialAdRequested LevelCompleted available", "Mute",
-                                              "provider shows interstitial LevelCompleted",
+    EXPECT_EQ(*log, (std::vector<std::string>{"InterstitialAdRequested LevelCompleted available",
+                                              "Mute", "provider shows interstitial LevelCompleted",
                                               "InterstitialAdStarted LevelCompleted"}));
     EXPECT_EQ(provider->mutedAtShow, std::vector<bool>{true});
     EXPECT_FALSE(shown.IsCompleted());
@@ -145,9 +153,10 @@ TEST_F(AdvertiserTest, ARewardedAdTellsWhetherOneWasReadyAndAnswersWhatTheProvid
     Eng::Task<AdWatchResult> shown = ads.ShowRewardedAd("Revive");
     provider->Answer(AdWatchResult::NotAvailable);
     EXPECT_EQ(shown.Result(), AdWatchResult::NotAvailable);
-    EXPECT_EQ(*log, (std::vector<std::string>{"RewardedAdRequested Revive missing", "Mute",
-                                              "provider shows rewarded Revive", "RewardedAdStarted Revive",
-                                              "Unmute", "RewardedAdWatched Revive NotAvailable"}));
+    EXPECT_EQ(*log,
+              (std::vector<std::string>{
+                  "RewardedAdRequested Revive missing", "Mute", "provider shows rewarded Revive",
+                  "RewardedAdStarted Revive", "Unmute", "RewardedAdWatched Revive NotAvailable"}));
     EXPECT_EQ(history->History().at(0).WatchResult(), AdWatchResult::NotAvailable);
 }
 
@@ -174,8 +183,10 @@ TEST_F(AdvertiserTest, AMissingPlacementIsReplacedByTheGenericOne) {
     ads.ShowInterstitialAd(std::nullopt);
     ads.ShowRewardedAd(std::nullopt);
     EXPECT_EQ(harness.capture().Count("Placement was not set, using generic"), 2u);
-    EXPECT_NE(std::find(log->begin(), log->end(), "provider shows interstitial GenericInt"), log->end());
-    EXPECT_NE(std::find(log->begin(), log->end(), "provider shows rewarded GenericRewarded"), log->end());
+    EXPECT_NE(std::find(log->begin(), log->end(), "provider shows interstitial GenericInt"),
+              log->end());
+    EXPECT_NE(std::find(log->begin(), log->end(), "provider shows rewarded GenericRewarded"),
+              log->end());
 }
 
 TEST_F(AdvertiserTest, AFailedProviderAnswerFailsTheShowAndLeavesTheSoundMuted) {
@@ -192,7 +203,8 @@ TEST_F(AdvertiserTest, AFailedProviderAnswerFailsTheShowAndLeavesTheSoundMuted) 
 TEST_F(AdvertiserTest, ListenersHearAvailabilityFromTheProviderAndFromThePoll) {
     IAdvertiser& ads = Start();
     std::vector<std::string> heard;
-    ads.AddRewardedAdAvailabilityChanged([&](bool v) { heard.push_back(std::string("rewarded ") + (v ? "1" : "0")); });
+    ads.AddRewardedAdAvailabilityChanged(
+        [&](bool v) { heard.push_back(std::string("rewarded ") + (v ? "1" : "0")); });
     ads.AddInterstitialAdAvailabilityChanged(
         [&](bool v) { heard.push_back(std::string("interstitial ") + (v ? "1" : "0")); });
     provider->interstitialChanged(false);
@@ -216,12 +228,15 @@ TEST(AdvertisingInstaller, BindsTheServiceAndTheSavedSwitch) {
     auto log = std::make_shared<std::vector<std::string>>();
     Eng::Container container;
     container.Bind<Eng::SignalBus>().FromInstance(std::make_shared<Eng::SignalBus>());
-    container.Bind<Vorn::Saves::ISaveScheduler>().FromInstance<NoScheduler>(std::make_shared<NoScheduler>());
+    container.Bind<Vorn::Saves::ISaveScheduler>().FromInstance<NoScheduler>(
+        std::make_shared<NoScheduler>());
     auto registry = std::make_shared<Vorn::Saves::SaveablesRegistry>();
-    container.Bind<Vorn::Saves::ISaveablesRegistry>().FromInstance<Vorn::Saves::SaveablesRegistry>(registry);
+    container.Bind<Vorn::Saves::ISaveablesRegistry>().FromInstance<Vorn::Saves::SaveablesRegistry>(
+        registry);
     container.Bind<Vorn::Core::FrameRoutineRunner>().FromNewComponentOnNewGameObject().AsSingle();
     container.Bind<InterstitialConfig>().FromInstance(std::make_shared<InterstitialConfig>());
-    container.Bind<IAdProvider>().FromInstance<ScriptedAdProvider>(std::make_shared<ScriptedAdProvider>(log));
+    container.Bind<IAdProvider>().FromInstance<ScriptedAdProvider>(
+        std::make_shared<ScriptedAdProvider>(log));
     AdvertisingInstaller installer;
     container.Inject(installer);
     installer.InstallBindings();

@@ -53,10 +53,12 @@ protected:
     bool BothLoaded() { return provider->HasInterstitialVideos() && provider->HasRewardedVideos(); }
     // Until both formats are loaded and the provider heard of it.
     bool WaitLoaded() {
-        return harness.RunUntil([&] {
-            return BothLoaded() && harness.capture().Contains("Interstitial is loaded") &&
-                   harness.capture().Contains("Rewarded is loaded");
-        }, 200);
+        return harness.RunUntil(
+            [&] {
+                return BothLoaded() && harness.capture().Contains("Interstitial is loaded") &&
+                       harness.capture().Contains("Rewarded is loaded");
+            },
+            200);
     }
     std::size_t Count(const std::string& line) {
         const auto journal = sdk->Journal();
@@ -80,13 +82,15 @@ protected:
     }
 
     Eng::Testing::EngineHarness harness;
-    std::shared_ptr<Sdk::Ads::MediationSdk> sdk = std::make_shared<Sdk::Ads::MediationSdk>(Sandbox());
+    std::shared_ptr<Sdk::Ads::MediationSdk> sdk =
+        std::make_shared<Sdk::Ads::MediationSdk>(Sandbox());
     std::shared_ptr<ApplovinMaxAdProvider> provider;
 };
 
 TEST_F(ApplovinMaxAdProviderTest, StaysUninitialisedWithoutSettingsOrKey) {
-    for (std::optional<AppLovinMaxSettings> settings : {std::optional<AppLovinMaxSettings>{},
-                                                         std::optional<AppLovinMaxSettings>{AppLovinMaxSettings{}}}) {
+    for (std::optional<AppLovinMaxSettings> settings :
+         {std::optional<AppLovinMaxSettings>{},
+          std::optional<AppLovinMaxSettings>{AppLovinMaxSettings{}}}) {
         sdk = std::make_shared<Sdk::Ads::MediationSdk>(Sandbox());
         Start(settings);
         harness.RunFrames(300);
@@ -102,7 +106,8 @@ TEST_F(ApplovinMaxAdProviderTest, StaysUninitialisedWithoutSettingsOrKey) {
 TEST_F(ApplovinMaxAdProviderTest, InitialisesTheSdkThenLoadsBothFormatsAndTellsTheListeners) {
     std::vector<bool> rewarded;
     Start();
-    provider->AddRewardedAdAvailabilityChanged([&](bool available) { rewarded.push_back(available); });
+    provider->AddRewardedAdAvailabilityChanged(
+        [&](bool available) { rewarded.push_back(available); });
     EXPECT_FALSE(BothLoaded());
     ASSERT_TRUE(WaitLoaded());
     harness.RunFrames(1);
@@ -113,8 +118,10 @@ TEST_F(ApplovinMaxAdProviderTest, InitialisesTheSdkThenLoadsBothFormatsAndTellsT
     EXPECT_EQ(Count("create banner banner-unit"), 1u);
     EXPECT_EQ(rewarded, std::vector<bool>{true});
     EXPECT_TRUE(harness.capture().Contains("AppLovin Max SDK is initializing"));
-    EXPECT_TRUE(harness.capture().Contains("Interstitial is loaded: [AdInfo adUnitIdentifier: inter-unit"));
-    EXPECT_TRUE(harness.capture().Contains("Rewarded is loaded: [AdInfo adUnitIdentifier: rewarded-unit"));
+    EXPECT_TRUE(
+        harness.capture().Contains("Interstitial is loaded: [AdInfo adUnitIdentifier: inter-unit"));
+    EXPECT_TRUE(
+        harness.capture().Contains("Rewarded is loaded: [AdInfo adUnitIdentifier: rewarded-unit"));
     // The key goes to the SDK only.
     EXPECT_FALSE(harness.capture().Contains("test-key"));
 }
@@ -143,11 +150,13 @@ TEST_F(ApplovinMaxAdProviderTest, RetriesFailedLoadsAfterGrowingWaitsThatASucces
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_NEAR(loads[1] - loads[0] - latency, 2.0, frames);
     EXPECT_EQ(shown.Result(), AdWatchResult::Closed);
-    EXPECT_TRUE(harness.capture().Contains("Failed to load interstitial: inter-unit. Error: [ErrorInfo code: 204"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "Failed to load interstitial: inter-unit. Error: [ErrorInfo code: 204"));
 }
 
 TEST_F(ApplovinMaxAdProviderTest, WaitsStopGrowingAtTheMaximum) {
-    for (int i = 0; i < 7; ++i) sdk->ScriptLoad(AdFormat::Rewarded, LoadScript::Failed(Sdk::Ads::ErrorCode::NoFill, 0.0));
+    for (int i = 0; i < 7; ++i)
+        sdk->ScriptLoad(AdFormat::Rewarded, LoadScript::Failed(Sdk::Ads::ErrorCode::NoFill, 0.0));
     Start();
     // 2 + 4 + 8 + 16 + 32 + 32 seconds of waits, then the seventh failure.
     harness.RunUntil([&] { return provider->attemptLoadRewarded() == 7; }, 60 * 100);
@@ -191,9 +200,12 @@ struct RewardedCase {
     AdWatchResult result;
     const char* logged;
 };
-void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewardedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class RewardedShows : public ApplovinMaxAdProviderTest, public ::testing::WithParamInterface<RewardedCase> {};
+class RewardedShows : public ApplovinMaxAdProviderTest,
+                      public ::testing::WithParamInterface<RewardedCase> {};
 
 TEST_P(RewardedShows, EndWithWhicheverOfRewardAndCloseComesFirst) {
     sdk->ScriptShow(AdFormat::Rewarded, GetParam().script);
@@ -209,14 +221,15 @@ TEST_P(RewardedShows, EndWithWhicheverOfRewardAndCloseComesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedShows,
-    ::testing::Values(RewardedCase{"WatchedToTheEnd", ShowScript::WatchToEnd(), AdWatchResult::Watched,
-                                   "Reward is received: [AdInfo adUnitIdentifier: rewarded-unit"},
-                      RewardedCase{"ClosedBeforeTheEnd", ShowScript::CloseAfter(3.0), AdWatchResult::Closed,
-                                   "Rewarded is dismissed: [AdInfo adUnitIdentifier: rewarded-unit"},
-                      RewardedCase{"HiddenReportedBeforeTheReward", ShowScript::HiddenBeforeReward(),
-                                   AdWatchResult::Closed, "Reward is received: "},
-                      RewardedCase{"NotDisplayed", ShowScript::FailToDisplay(), AdWatchResult::Closed,
-                                   "Failed to display rewarded: rewarded-unit. Error : [ErrorInfo code: -4205"}),
+    ::testing::Values(
+        RewardedCase{"WatchedToTheEnd", ShowScript::WatchToEnd(), AdWatchResult::Watched,
+                     "Reward is received: [AdInfo adUnitIdentifier: rewarded-unit"},
+        RewardedCase{"ClosedBeforeTheEnd", ShowScript::CloseAfter(3.0), AdWatchResult::Closed,
+                     "Rewarded is dismissed: [AdInfo adUnitIdentifier: rewarded-unit"},
+        RewardedCase{"HiddenReportedBeforeTheReward", ShowScript::HiddenBeforeReward(),
+                     AdWatchResult::Closed, "Reward is received: "},
+        RewardedCase{"NotDisplayed", ShowScript::FailToDisplay(), AdWatchResult::Closed,
+                     "Failed to display rewarded: rewarded-unit. Error : [ErrorInfo code: -4205"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplovinMaxAdProviderTest, AnInterstitialSeenToItsEndEndsClosedAndIsLoadedAgain) {
@@ -230,19 +243,22 @@ TEST_F(ApplovinMaxAdProviderTest, AnInterstitialSeenToItsEndEndsClosedAndIsLoade
     RunToEnd(shown);
     EXPECT_EQ(shown.Result(), AdWatchResult::Closed);
     EXPECT_TRUE(harness.capture().Contains("Interstitial is clicked: "));
-    EXPECT_TRUE(harness.capture().Contains("Interstitial is dismissed: [AdInfo adUnitIdentifier: inter-unit"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "Interstitial is dismissed: [AdInfo adUnitIdentifier: inter-unit"));
     EXPECT_TRUE(harness.RunUntil([&] { return provider->HasInterstitialVideos(); }, 120));
 }
 
-TEST_F(ApplovinMaxAdProviderTest, ARewardedShowWhileAnInterstitialIsPendingClosesTheInterstitialFirst) {
+TEST_F(ApplovinMaxAdProviderTest,
+       ARewardedShowWhileAnInterstitialIsPendingClosesTheInterstitialFirst) {
     Start();
     ASSERT_TRUE(WaitLoaded());
     auto interstitial = provider->ShowInterstitialAd("LevelCompleted");
     auto rewarded = provider->ShowRewardedAd("Revive");
     ASSERT_TRUE(interstitial.IsCompleted());
     EXPECT_EQ(interstitial.Result(), AdWatchResult::Closed);
-    EXPECT_TRUE(harness.capture().Contains(
-        "ShowRewardedAd called, but currently shown ad is supposedly not over yet. Closing previous."));
+    EXPECT_TRUE(
+        harness.capture().Contains("ShowRewardedAd called, but currently shown ad is supposedly "
+                                   "not over yet. Closing previous."));
     // The SDK cannot show a second full-screen ad over the first one.
     RunToEnd(rewarded, 60);
     EXPECT_EQ(rewarded.Result(), AdWatchResult::Closed);
@@ -256,13 +272,15 @@ TEST_F(ApplovinMaxAdProviderTest, CallbacksFromTheServiceThreadLandOnTheMainThre
         [&](bool) { onMainThread.push_back(Eng::MainThread::IsCurrent()); });
     // The service's thread runs on its own; wait for it in wall-clock time with a generous bound.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(BothLoaded() && !onMainThread.empty()) && std::chrono::steady_clock::now() < deadline) {
+    while (!(BothLoaded() && !onMainThread.empty()) &&
+           std::chrono::steady_clock::now() < deadline) {
         harness.RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(BothLoaded());
     ASSERT_FALSE(onMainThread.empty());
-    EXPECT_TRUE(std::all_of(onMainThread.begin(), onMainThread.end(), [](bool main) { return main; }));
+    EXPECT_TRUE(
+        std::all_of(onMainThread.begin(), onMainThread.end(), [](bool main) { return main; }));
 }
 
 TEST(AppLovinMaxSettings, ValidationNamesEveryMissingId) {
@@ -271,12 +289,16 @@ TEST(AppLovinMaxSettings, ValidationNamesEveryMissingId) {
     settings.SdkKey = "key";
     EXPECT_FALSE(settings.Validate());
     EXPECT_EQ(harness.capture().Count("ad unit id is missing"), 3u);
-    EXPECT_TRUE(harness.capture().Contains("AppLovin Max interstitial ad unit id is missing. interstitial will not work properly"));
-    EXPECT_TRUE(harness.capture().Contains("AppLovin Max reward ad unit id is missing. reward will not work properly"));
-    EXPECT_TRUE(harness.capture().Contains("AppLovin Max banner ad unit id is missing. banner will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppLovin Max interstitial ad unit id is missing. interstitial will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppLovin Max reward ad unit id is missing. reward will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppLovin Max banner ad unit id is missing. banner will not work properly"));
     EXPECT_TRUE(ValidSettings().Validate());
     EXPECT_FALSE(AppLovinMaxSettings{}.Validate());
-    EXPECT_TRUE(harness.capture().Contains("AppLovin Max configuration parameters is missing. No sdk key is provided"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppLovin Max configuration parameters is missing. No sdk key is provided"));
 }
 
 TEST(ApplovinMaxAdsInstaller, VerificationLogsBadSettingsButNeverFails) {
@@ -286,7 +308,8 @@ TEST(ApplovinMaxAdsInstaller, VerificationLogsBadSettingsButNeverFails) {
     Eng::Resources::SetRoot(folder.path());
     ApplovinMaxAdsInstaller installer;
     EXPECT_TRUE(installer.Verify().Verified);
-    EXPECT_TRUE(harness.capture().Contains("AppLovin Max settings is missing. AppLovin Max will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppLovin Max settings is missing. AppLovin Max will not work properly"));
 
     std::filesystem::create_directories(folder.path() / "Settings");
     std::ofstream(folder.path() / "Settings" / "AppLovinMaxSettings.json")

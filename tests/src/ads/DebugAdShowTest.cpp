@@ -20,7 +20,9 @@ struct RequestCase {
     bool rewarded;
     const char* placement;
 };
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DebugAdRequests : public ::testing::TestWithParam<RequestCase> {};
 
@@ -35,32 +37,35 @@ TEST_P(DebugAdRequests, AreReadFromTheEnvironment) {
     EXPECT_EQ(request->placement, GetParam().placement);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DebugAdRequests,
-                         ::testing::Values(RequestCase{"Rewarded", "rewarded", true, true, "DebugRewarded"},
-                                           RequestCase{"WithPlacement", "interstitial:LevelCompleted", true, false,
-                                                       "LevelCompleted"},
-                                           RequestCase{"EmptyPlacement", "interstitial:", true, false,
-                                                       "DebugInterstitial"},
-                                           RequestCase{"Unknown", "banner", false, false, ""},
-                                           RequestCase{"Empty", "", false, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebugAdRequests,
+    ::testing::Values(
+        RequestCase{"Rewarded", "rewarded", true, true, "DebugRewarded"},
+        RequestCase{"WithPlacement", "interstitial:LevelCompleted", true, false, "LevelCompleted"},
+        RequestCase{"EmptyPlacement", "interstitial:", true, false, "DebugInterstitial"},
+        RequestCase{"Unknown", "banner", false, false, ""},
+        RequestCase{"Empty", "", false, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The service as the helper sees it: the scripted provider behind the real rules.
-class AdvertiserOverProvider : public IAdvertiser {
+class AdvertiserOverProvider : public AvailabilityNotifications<IAdvertiser> {
 public:
-    explicit AdvertiserOverProvider(std::shared_ptr<Testing::ScriptedAdProvider> provider) : p(std::move(provider)) {}
+    explicit AdvertiserOverProvider(std::shared_ptr<Testing::ScriptedAdProvider> provider)
+        : p(std::move(provider)) {}
     bool HasRewardedVideos() const override { return p->HasRewardedVideos(); }
     bool HasInterstitialVideos() const override { return p->HasInterstitialVideos(); }
-    bool HasRewardedVideoAndNotCapped(const std::string& s) const override { return p->HasRewardedVideoAndNotCapped(s); }
-    bool HasInterstitialAndNotCapped(const std::string& s) const override { return p->HasInterstitialAndNotCapped(s); }
+    bool HasRewardedVideoAndNotCapped(const std::string& s) const override {
+        return p->HasRewardedVideoAndNotCapped(s);
+    }
+    bool HasInterstitialAndNotCapped(const std::string& s) const override {
+        return p->HasInterstitialAndNotCapped(s);
+    }
     bool HasInterstitialAndNotCapped(const std::string& s, std::int32_t) const override {
         return p->HasInterstitialAndNotCapped(s);
     }
-    AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)>) override { return 0; }
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId) override { return false; }
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)>) override { return 0; }
-    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId) override { return false; }
-    Eng::Task<AdWatchResult> ShowInterstitialAd(Placement s) override { return p->ShowInterstitialAd(s); }
+    Eng::Task<AdWatchResult> ShowInterstitialAd(Placement s) override {
+        return p->ShowInterstitialAd(s);
+    }
     Eng::Task<AdWatchResult> ShowRewardedAd(Placement s) override { return p->ShowRewardedAd(s); }
     void HideBanner() override {}
 
@@ -77,7 +82,8 @@ TEST(DebugAdShow, ShowsOnceTheGameSceneIsInAndAnAdIsThere) {
     bus->DeclareSignal<Flow::GameSceneLoaded>();
     Eng::Container container;
     container.Bind<Eng::SignalBus>().FromInstance(bus);
-    container.Bind<IAdvertiser>().FromInstance<AdvertiserOverProvider>(std::make_shared<AdvertiserOverProvider>(provider));
+    container.Bind<IAdvertiser>().FromInstance<AdvertiserOverProvider>(
+        std::make_shared<AdvertiserOverProvider>(provider));
     container.Bind<Vorn::Core::FrameRoutineRunner>().FromNewComponentOnNewGameObject().AsSingle();
     container.BindInterfacesTo<DebugAdShow>().AsSingle();
     setenv(DebugAdShow::ShowVariable, "rewarded:Revive", 1);

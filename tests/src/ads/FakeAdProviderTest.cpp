@@ -60,15 +60,18 @@ struct ChoiceCase {
     const char* button;  // none: ForceCloseAd
     AdWatchResult result;
 };
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class FakeAdChoices : public FakeAdProviderTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class FakeAdChoices : public FakeAdProviderTest,
+                      public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(FakeAdChoices, AnswerWhatTheTesterPressed) {
     const ChoiceCase& c = GetParam();
     // A show does not wait for readiness.
-    Eng::Task<AdWatchResult> shown =
-        c.rewarded ? provider->ShowRewardedAd("Revive") : provider->ShowInterstitialAd("LevelFailed");
+    Eng::Task<AdWatchResult> shown = c.rewarded ? provider->ShowRewardedAd("Revive")
+                                                : provider->ShowInterstitialAd("LevelFailed");
     harness.RunFrames(1);
     FakeAdWindow* window = provider->Window();
     ASSERT_NE(window, nullptr);
@@ -76,8 +79,10 @@ TEST_P(FakeAdChoices, AnswerWhatTheTesterPressed) {
     EXPECT_EQ(window->enableWhenRewarded->activeSelf(), c.rewarded);
     EXPECT_FALSE(shown.IsCompleted());
 
-    if (c.button != nullptr) Press(c.button);
-    else provider->ForceCloseAd();
+    if (c.button != nullptr)
+        Press(c.button);
+    else
+        provider->ForceCloseAd();
     ASSERT_TRUE(shown.IsCompleted());
     EXPECT_EQ(shown.Result(), c.result);
     EXPECT_EQ(provider->Window(), nullptr);
@@ -85,12 +90,13 @@ TEST_P(FakeAdChoices, AnswerWhatTheTesterPressed) {
     EXPECT_TRUE(harness.engine().scenes().FindObjectsOfType<FakeAdWindow>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FakeAdChoices,
-                         ::testing::Values(ChoiceCase{"RewardedWatched", true, "Watch", AdWatchResult::Watched},
-                                           ChoiceCase{"RewardedCanceled", true, "Cancel", AdWatchResult::Closed},
-                                           ChoiceCase{"RewardedForceClosed", true, nullptr, AdWatchResult::Closed},
-                                           ChoiceCase{"InterstitialWatched", false, "Watch", AdWatchResult::Watched}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FakeAdChoices,
+    ::testing::Values(ChoiceCase{"RewardedWatched", true, "Watch", AdWatchResult::Watched},
+                      ChoiceCase{"RewardedCanceled", true, "Cancel", AdWatchResult::Closed},
+                      ChoiceCase{"RewardedForceClosed", true, nullptr, AdWatchResult::Closed},
+                      ChoiceCase{"InterstitialWatched", false, "Watch", AdWatchResult::Watched}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeAdProviderTest, AWindowDestroyedBeforeAChoiceAnswersClosed) {
     Eng::Task<AdWatchResult> shown = provider->ShowRewardedAd("Revive");

@@ -14,10 +14,12 @@ public:
     std::shared_ptr<const LevelBased::Level> CurrentLevel() const override { return nullptr; }
     void MoveToNext() override {}
     void MoveTo(std::int32_t) override {}
-    std::shared_ptr<const LevelBased::Level> GetLevelByNumber(std::int32_t) override { return nullptr; }
+    std::shared_ptr<const LevelBased::Level> GetLevelByNumber(std::int32_t) override {
+        return nullptr;
+    }
 };
 
-class CheckingAdvertiser : public IAdvertiser {
+class CheckingAdvertiser : public AvailabilityNotifications<IAdvertiser> {
 public:
     bool allow = true;
     std::vector<std::string> asked;
@@ -26,14 +28,12 @@ public:
     bool HasInterstitialVideos() const override { return true; }
     bool HasRewardedVideoAndNotCapped(const std::string&) const override { return false; }
     bool HasInterstitialAndNotCapped(const std::string&) const override { return allow; }
-    bool HasInterstitialAndNotCapped(const std::string& placement, std::int32_t level) const override {
-        const_cast<CheckingAdvertiser*>(this)->asked.push_back(placement + "@" + std::to_string(level));
+    bool HasInterstitialAndNotCapped(const std::string& placement,
+                                     std::int32_t level) const override {
+        const_cast<CheckingAdvertiser*>(this)->asked.push_back(placement + "@" +
+                                                               std::to_string(level));
         return allow;
     }
-    AvailabilityListenerId AddRewardedAdAvailabilityChanged(std::function<void(bool)>) override { return 0; }
-    bool RemoveRewardedAdAvailabilityChanged(AvailabilityListenerId) override { return false; }
-    AvailabilityListenerId AddInterstitialAdAvailabilityChanged(std::function<void(bool)>) override { return 0; }
-    bool RemoveInterstitialAdAvailabilityChanged(AvailabilityListenerId) override { return false; }
     Eng::Task<AdWatchResult> ShowInterstitialAd(Placement placement) override {
         asked.push_back("show " + placement.value_or(""));
         return show.GetTask();
@@ -46,7 +46,8 @@ class ShowAdCommandTest : public ::testing::Test {
 protected:
     ShowAdCommandTest() {
         container.Bind<IAdvertiser>().FromInstance<CheckingAdvertiser>(advertiser);
-        container.Bind<LevelBased::ILevelProvider>().FromInstance<FixedLevel>(std::make_shared<FixedLevel>());
+        container.Bind<LevelBased::ILevelProvider>().FromInstance<FixedLevel>(
+            std::make_shared<FixedLevel>());
     }
     Eng::Container container;
     std::shared_ptr<CheckingAdvertiser> advertiser = std::make_shared<CheckingAdvertiser>();
@@ -55,7 +56,8 @@ protected:
 TEST_F(ShowAdCommandTest, ShowsAtItsPlacementOnTheCurrentLevelAndWaitsForTheShow) {
     auto command = container.Instantiate<ShowLevelCompletedAdCommand>();
     Eng::Task<> run = command->Execute();
-    EXPECT_EQ(advertiser->asked, (std::vector<std::string>{"LevelCompleted@4", "show LevelCompleted"}));
+    EXPECT_EQ(advertiser->asked,
+              (std::vector<std::string>{"LevelCompleted@4", "show LevelCompleted"}));
     EXPECT_FALSE(run.IsCompleted());
     advertiser->show.SetResult(AdWatchResult::Closed);
     EXPECT_TRUE(run.IsCompletedSuccessfully());

@@ -22,7 +22,9 @@ using Testing::UserProperty;
 class AnalyticsModulesTest : public ::testing::Test {
 protected:
     AnalyticsModulesTest() { container.Bind<Eng::SignalBus>().FromInstance(bus); }
-    ~AnalyticsModulesTest() override { unsetenv(Sdk::Attribution::AttributionSdk::ConversionFileVariable); }
+    ~AnalyticsModulesTest() override {
+        unsetenv(Sdk::Attribution::AttributionSdk::ConversionFileVariable);
+    }
 
     template <class Installer>
     Core::IModuleInitializer& Install(Installer& installer) {
@@ -53,7 +55,8 @@ protected:
 TEST_F(AnalyticsModulesTest, TheAttributionModuleStartsTheSdkAndHandsItsConversionToTheReceiver) {
     Eng::Testing::TempDir folder;
     const auto file = folder.path() / "conversion.json";
-    std::ofstream(file) << R"({"af_status":"Non-organic","media_source":"adnet","campaign":"promo [Install_v2]"})";
+    std::ofstream(file)
+        << R"({"af_status":"Non-organic","media_source":"adnet","campaign":"promo [Install_v2]"})";
     setenv(Sdk::Attribution::AttributionSdk::ConversionFileVariable, file.c_str(), 1);
 
     AppsFlyerAnalyticsInstaller installer;
@@ -63,7 +66,8 @@ TEST_F(AnalyticsModulesTest, TheAttributionModuleStartsTheSdkAndHandsItsConversi
     EXPECT_EQ(objects[0]->gameObject().name(), AppsFlyerInitializer::ObjectName);
     auto sdk = container.Resolve<Sdk::Attribution::AttributionSdk>();
     EXPECT_TRUE(sdk->IsStarted());
-    ASSERT_TRUE(harness.RunUntil([&] { return UserProperty(harness, "af_category").has_value(); }, 120));
+    ASSERT_TRUE(
+        harness.RunUntil([&] { return UserProperty(harness, "af_category").has_value(); }, 120));
     // The stand-in adds what the service knows itself: the first launch of this data folder.
     EXPECT_EQ(UserProperty(harness, "af_category"), "install");
     EXPECT_EQ(UserProperty(harness, "af_media_source"), "adnet");
@@ -92,15 +96,18 @@ TEST_F(AnalyticsModulesTest, TheAttributionModuleWithoutSettingsOnlyWarns) {
     WithoutSettings();
     AppsFlyerAnalyticsInstaller installer;
     EXPECT_TRUE(installer.Verify().Verified);
-    EXPECT_TRUE(harness.capture().Contains("AppsFlyer settings is missing. Appsflyer will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppsFlyer settings is missing. Appsflyer will not work properly"));
     Install(installer).Prepare();
     EXPECT_TRUE(harness.engine().scenes().FindObjectsOfType<AppsFlyerTrackerCallbacks>().empty());
     EXPECT_FALSE(container.Resolve<Sdk::Attribution::AttributionSdk>()->IsStarted());
 
     std::filesystem::create_directories(empty.path() / "Settings");
-    std::ofstream(empty.path() / "Settings" / "AppsFlyerSettings.json") << R"({"AppsFlyerDeveloperKey": ""})";
+    std::ofstream(empty.path() / "Settings" / "AppsFlyerSettings.json")
+        << R"({"AppsFlyerDeveloperKey": ""})";
     EXPECT_TRUE(installer.Verify().Verified);
-    EXPECT_TRUE(harness.capture().Contains("AppsFlyer configuration parameters is missing. Appsflyer will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "AppsFlyer configuration parameters is missing. Appsflyer will not work properly"));
     EXPECT_TRUE(harness.capture().Contains("AppsFlyer developer key is missing"));
 }
 
@@ -108,7 +115,8 @@ TEST_F(AnalyticsModulesTest, TheSocialModuleInitialisesActivatesAndAnnouncesTheS
     std::vector<std::string> announced;
     AnalyticsFacebookPlatformInstaller installer;
     Core::IModuleInitializer& initializer = Install(installer);
-    bus->Subscribe<FacebookIdReceived>([&](const FacebookIdReceived& s) { announced.push_back(s.userId); });
+    bus->Subscribe<FacebookIdReceived>(
+        [&](const FacebookIdReceived& s) { announced.push_back(s.userId); });
     auto sdk = container.Resolve<Sdk::Social::SocialSdk>();
     sdk->SetAccessToken(Sdk::Social::AccessToken{"user-17"});
     initializer.Prepare();
@@ -126,7 +134,8 @@ TEST_F(AnalyticsModulesTest, TheSocialModuleDoesNothingWithoutAValidAppId) {
     WithoutSettings();
     AnalyticsFacebookPlatformInstaller installer;
     EXPECT_TRUE(installer.Verify().Verified);
-    EXPECT_TRUE(harness.capture().Contains("Facebook app id is missing. Facebook will not work properly"));
+    EXPECT_TRUE(
+        harness.capture().Contains("Facebook app id is missing. Facebook will not work properly"));
     Install(installer).Prepare();
     harness.RunFrames(120);
     EXPECT_FALSE(container.Resolve<Sdk::Social::SocialSdk>()->IsInitialized());
@@ -141,7 +150,8 @@ TEST_F(AnalyticsModulesTest, TheAnalyticsServiceModuleLogsTheAppOpenAndChecksIts
     EXPECT_EQ(Records(harness, "firebase").at(0).name, "app_open");
     WithoutSettings();
     EXPECT_TRUE(installer.Verify().Verified);
-    EXPECT_TRUE(harness.capture().Contains("Firebase configuration file is missing. Firebase will not work properly"));
+    EXPECT_TRUE(harness.capture().Contains(
+        "Firebase configuration file is missing. Firebase will not work properly"));
 }
 
 }  // namespace

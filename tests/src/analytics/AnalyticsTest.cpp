@@ -19,7 +19,8 @@ namespace {
 // Has the tags of a real platform and records what reaches it.
 class RecordingPlatform : public IAnalyticsPlatform {
 public:
-    RecordingPlatform(std::string name, std::vector<std::string> tags, std::shared_ptr<std::vector<std::string>> log)
+    RecordingPlatform(std::string name, std::vector<std::string> tags,
+                      std::shared_ptr<std::vector<std::string>> log)
         : name_(std::move(name)), tags_(std::move(tags)), log_(std::move(log)) {}
     const std::vector<std::string>& Tags() const override { return tags_; }
     void TrackGameEvent(const std::string& eventName, const EventParameters& parameters) override {
@@ -63,7 +64,9 @@ struct RouteCase {
     std::string tag;
     std::vector<std::string> reached;
 };
-void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Routes : public AnalyticsTest, public ::testing::WithParamInterface<RouteCase> {};
 
@@ -92,7 +95,8 @@ TEST_F(AnalyticsTest, APlatformThatFailsIsLoggedAndTheOthersStillGetTheEvent) {
     Analytics analytics(platforms);
     analytics.TrackGameEventWithTag("", "LevelEnded", {});
     EXPECT_EQ(log->size(), 3u);
-    EXPECT_TRUE(harness.capture().Contains("Error while sending the analytics event LevelEnded to "));
+    EXPECT_TRUE(
+        harness.capture().Contains("Error while sending the analytics event LevelEnded to "));
     EXPECT_TRUE(harness.capture().Contains("service down"));
 }
 
@@ -120,24 +124,30 @@ struct LabCase {
     const char* logged;
     bool inLab;
 };
-void PrintTo(const LabCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LabCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TestLabSettings : public ::testing::TestWithParam<LabCase> {};
 
 TEST_P(TestLabSettings, DecideWhetherTheDeviceIsInTheLab) {
     Eng::Testing::EngineHarness harness;
     TestLabDetector::Reset();
-    if (GetParam().variable) setenv(TestLabDetector::Variable, GetParam().variable, 1);
-    else unsetenv(TestLabDetector::Variable);
+    if (GetParam().variable)
+        setenv(TestLabDetector::Variable, GetParam().variable, 1);
+    else
+        unsetenv(TestLabDetector::Variable);
     TestLabDetector::Detect();
     unsetenv(TestLabDetector::Variable);
     EXPECT_EQ(TestLabDetector::IsRunningInTestLab(), GetParam().inLab);
-    EXPECT_TRUE(harness.capture().Contains(std::string("Running in test lab = ") + GetParam().logged));
+    EXPECT_TRUE(
+        harness.capture().Contains(std::string("Running in test lab = ") + GetParam().logged));
     TestLabDetector::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestLabSettings,
-                         ::testing::Values(LabCase{"NotSet", nullptr, "", false}, LabCase{"One", "1", "true", true},
+                         ::testing::Values(LabCase{"NotSet", nullptr, "", false},
+                                           LabCase{"One", "1", "true", true},
                                            LabCase{"True", "true", "true", true},
                                            LabCase{"Zero", "0", "0", false},
                                            LabCase{"UpperCase", "TRUE", "TRUE", false}),
@@ -147,13 +157,16 @@ TEST(AnalyticEventsRouter, SubscribesWhenTheContainerInitialisesIt) {
     class Router : public AnalyticEventsRouter {
     public:
         using AnalyticEventsRouter::AnalyticEventsRouter;
-        void Subscribe() override { analytics().TrackGameEventWithTag("firebase", "Subscribed", {}); }
+        void Subscribe() override {
+            analytics().TrackGameEventWithTag("firebase", "Subscribed", {});
+        }
         void Unsubscribe() override {}
     };
     class Recorder : public IAnalytics {
     public:
         std::vector<std::string> events;
-        void TrackGameEventWithTag(const std::string& tag, const std::string& name, const EventParameters&) override {
+        void TrackGameEventWithTag(const std::string& tag, const std::string& name,
+                                   const EventParameters&) override {
             events.push_back(tag + ":" + name);
         }
     };

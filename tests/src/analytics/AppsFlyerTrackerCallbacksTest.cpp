@@ -19,7 +19,8 @@ using Testing::UserProperty;
 class AppsFlyerTrackerCallbacksTest : public ::testing::Test {
 protected:
     AppsFlyerTrackerCallbacksTest() {
-        callbacks = &Eng::GameObject::Create("AppsFlyerObject").AddComponent<AppsFlyerTrackerCallbacks>();
+        callbacks =
+            &Eng::GameObject::Create("AppsFlyerObject").AddComponent<AppsFlyerTrackerCallbacks>();
         callbacks->SetSdk(sdk);
     }
     std::vector<std::string> EventNames() {
@@ -29,7 +30,8 @@ protected:
     }
 
     Eng::Testing::EngineHarness harness;
-    std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk = std::make_shared<Sdk::Attribution::AttributionSdk>();
+    std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk =
+        std::make_shared<Sdk::Attribution::AttributionSdk>();
     AppsFlyerTrackerCallbacks* callbacks = nullptr;
 };
 
@@ -47,13 +49,15 @@ TEST_F(AppsFlyerTrackerCallbacksTest, AFirstLaunchWithoutCostsReportsZeroCostsAn
     const auto properties = Records(harness, "firebase", Sdk::RecordKind::UserProperty);
     std::vector<std::string> names;
     for (const auto& p : properties) names.push_back(p.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"af_campaign", "af_campaign_id", "af_cost_cents", "af_orig_cost",
-                                               "af_media_source", "af_status", "af_adgroup_id", "af_adset",
-                                               "af_adset_id", "af_cpi", "af_channel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"af_campaign", "af_campaign_id", "af_cost_cents",
+                                               "af_orig_cost", "af_media_source", "af_status",
+                                               "af_adgroup_id", "af_adset", "af_adset_id", "af_cpi",
+                                               "af_channel"}));
     EXPECT_EQ(UserProperty(harness, "af_cost_cents"), "");
     EXPECT_EQ(UserProperty(harness, "af_orig_cost"), "");
     EXPECT_EQ(UserProperty(harness, "af_status"), "Organic");
-    EXPECT_TRUE(harness.capture().Contains("[Attribution] didReceiveConversionData: {\"af_status\":\"Organic\""));
+    EXPECT_TRUE(harness.capture().Contains(
+        "[Attribution] didReceiveConversionData: {\"af_status\":\"Organic\""));
 }
 
 TEST_F(AppsFlyerTrackerCallbacksTest, AFirstLaunchFromACampaignReportsItsDetailsAndCategory) {
@@ -65,41 +69,48 @@ TEST_F(AppsFlyerTrackerCallbacksTest, AFirstLaunchFromACampaignReportsItsDetails
     const auto events = Records(harness, "firebase");
     EXPECT_EQ(*Parameter(events[0], "cost_cents_usd"), Sdk::AnalyticsValue(150.0));
     EXPECT_EQ(*Parameter(events[0], "orig_cost"), Sdk::AnalyticsValue(1.5));
-    EXPECT_EQ(events[1].parameters, (std::vector<Sdk::AnalyticsParameter>{{"campaign", std::string("0|abc|def|Puzzle|x")},
-                                                                          {"source", std::string("adnet")}}));
+    EXPECT_EQ(events[1].parameters,
+              (std::vector<Sdk::AnalyticsParameter>{{"campaign", std::string("0|abc|def|Puzzle|x")},
+                                                    {"source", std::string("adnet")}}));
     EXPECT_EQ(UserProperty(harness, "af_campaign"), "0|abc|def|Puzzle|x");
     EXPECT_EQ(UserProperty(harness, "af_cost_cents"), "150");
     EXPECT_EQ(UserProperty(harness, "af_orig_cost"), "1.5");
     EXPECT_EQ(UserProperty(harness, "af_media_source"), "adnet");
     EXPECT_EQ(UserProperty(harness, "af_category"), "puzzle");
-    EXPECT_TRUE(harness.capture().Contains(
-        "ClickTime: 2024-05-01 11:58:00.250, InstallTime: , AfStatus: Non-organic, ClickId: , CostCentsUsd: 150, "
-        "IsFirstLaunch: True, AfR: , Campaign: 0|abc|def|Puzzle|x, MediaSource: adnet, Timestamp: 1714564800, "
-        "AfClickLookback: , OrigCost: 1.5"));
+    EXPECT_TRUE(
+        harness.capture().Contains("ClickTime: 2024-05-01 11:58:00.250, InstallTime: , AfStatus: "
+                                   "Non-organic, ClickId: , CostCentsUsd: 150, "
+                                   "IsFirstLaunch: True, AfR: , Campaign: 0|abc|def|Puzzle|x, "
+                                   "MediaSource: adnet, Timestamp: 1714564800, "
+                                   "AfClickLookback: , OrigCost: 1.5"));
 }
 
 TEST_F(AppsFlyerTrackerCallbacksTest, ALaterLaunchReportsTheCampaignButNoFirstOpenOrCategory) {
-    callbacks->onConversionDataSuccess(R"({"is_first_launch":false,"campaign":"[a] [b] [c] [shooter]"})");
+    callbacks->onConversionDataSuccess(
+        R"({"is_first_launch":false,"campaign":"[a] [b] [c] [shooter]"})");
     EXPECT_EQ(EventNames(), std::vector<std::string>{"campaign_details"});
     EXPECT_EQ(UserProperty(harness, "af_category"), std::nullopt);
     EXPECT_EQ(UserProperty(harness, "af_campaign"), "[a] [b] [c] [shooter]");
 }
 
 TEST_F(AppsFlyerTrackerCallbacksTest, MalformedDataIsLoggedAndEndsTheHandling) {
-    for (const char* data : {"not json", "[1, 2]", R"({"is_first_launch":true,"cost_cents_USD":"lots"})",
-                             R"({"is_first_launch":true,"click_time":"yesterday"})"}) {
+    for (const char* data :
+         {"not json", "[1, 2]", R"({"is_first_launch":true,"cost_cents_USD":"lots"})",
+          R"({"is_first_launch":true,"click_time":"yesterday"})"}) {
         callbacks->onConversionDataSuccess(data);
     }
     EXPECT_TRUE(Records(harness).empty());
     EXPECT_EQ(harness.capture().Count("Error while handling the conversion data: "), 4u);
-    EXPECT_TRUE(harness.capture().Contains("Conversion data member \"cost_cents_USD\" must be a number, not \"lots\""));
+    EXPECT_TRUE(harness.capture().Contains(
+        "Conversion data member \"cost_cents_USD\" must be a number, not \"lots\""));
 }
 
 TEST_F(AppsFlyerTrackerCallbacksTest, TheOtherCallbacksOnlyWriteToTheServiceLog) {
     callbacks->onConversionDataFail("timeout");
     callbacks->onAppOpenAttribution("{\"link\":\"x\"}");
     callbacks->onAppOpenAttributionFailure("no link");
-    EXPECT_TRUE(harness.capture().Contains("[Attribution] didReceiveConversionDataWithError: timeout"));
+    EXPECT_TRUE(
+        harness.capture().Contains("[Attribution] didReceiveConversionDataWithError: timeout"));
     EXPECT_TRUE(harness.capture().Contains("[Attribution] onAppOpenAttribution: {\"link\":\"x\"}"));
     EXPECT_TRUE(harness.capture().Contains("[Attribution] onAppOpenAttributionFailure: no link"));
     EXPECT_TRUE(Records(harness).empty());

@@ -18,7 +18,8 @@ inline std::vector<Sdk::AnalyticsEvent> Records(Eng::Testing::EngineHarness& har
 }
 
 // The records of `platform` and `kind`, in order.
-inline std::vector<Sdk::AnalyticsEvent> Records(Eng::Testing::EngineHarness& harness, const std::string& platform,
+inline std::vector<Sdk::AnalyticsEvent> Records(Eng::Testing::EngineHarness& harness,
+                                                const std::string& platform,
                                                 Sdk::RecordKind kind = Sdk::RecordKind::Event) {
     std::vector<Sdk::AnalyticsEvent> picked;
     for (auto& record : Records(harness)) {
@@ -28,7 +29,8 @@ inline std::vector<Sdk::AnalyticsEvent> Records(Eng::Testing::EngineHarness& har
 }
 
 // The value the newest record of user property `name` set, or none.
-inline std::optional<std::string> UserProperty(Eng::Testing::EngineHarness& harness, const std::string& name) {
+inline std::optional<std::string> UserProperty(Eng::Testing::EngineHarness& harness,
+                                               const std::string& name) {
     std::optional<std::string> value;
     for (const auto& record : Records(harness, "firebase", Sdk::RecordKind::UserProperty)) {
         if (record.name == name) value = std::get<std::string>(record.parameters.at(0).value);
@@ -36,7 +38,8 @@ inline std::optional<std::string> UserProperty(Eng::Testing::EngineHarness& harn
     return value;
 }
 
-inline const Sdk::AnalyticsValue* Parameter(const Sdk::AnalyticsEvent& event, const std::string& name) {
+inline const Sdk::AnalyticsValue* Parameter(const Sdk::AnalyticsEvent& event,
+                                            const std::string& name) {
     for (const auto& parameter : event.parameters) {
         if (parameter.name == name) return &parameter.value;
     }

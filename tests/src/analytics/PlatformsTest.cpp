@@ -43,7 +43,8 @@ protected:
         sdk->Start();
     }
     Eng::Testing::EngineHarness harness;
-    std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk = std::make_shared<Sdk::Attribution::AttributionSdk>();
+    std::shared_ptr<Sdk::Attribution::AttributionSdk> sdk =
+        std::make_shared<Sdk::Attribution::AttributionSdk>();
     AppsFlyerPlatform platform{sdk};
 };
 
@@ -51,21 +52,25 @@ TEST_F(AppsFlyerPlatformTest, SendsValuesAsTextsAndNeverTotalSeconds) {
     platform.TrackGameEvent("TotalSeconds", {{"seconds", 12.5f}});
     platform.TrackGameEvent("TotalSeconds");
     platform.TrackGameEvent("TotalSeconds", "seconds", 3);
-    platform.TrackGameEvent("LevelEnded", {{"level", 3}, {"playTime", 12.5f}, {"result", std::string("win")}});
+    platform.TrackGameEvent("LevelEnded",
+                            {{"level", 3}, {"playTime", 12.5f}, {"result", std::string("win")}});
     platform.TrackGameEvent("Opened");
     platform.TrackGameEvent("Shop", "item", std::string("hat"));
     const auto events = Records(harness, "appsflyer");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "LevelEnded");
     EXPECT_EQ(events[0].parameters,
-              (std::vector<Sdk::AnalyticsParameter>{{"level", std::string("3")}, {"playTime", std::string("12.5")},
+              (std::vector<Sdk::AnalyticsParameter>{{"level", std::string("3")},
+                                                    {"playTime", std::string("12.5")},
                                                     {"result", std::string("win")}}));
     EXPECT_TRUE(events[1].parameters.empty());
-    EXPECT_EQ(events[2].parameters, (std::vector<Sdk::AnalyticsParameter>{{"item", std::string("hat")}}));
+    EXPECT_EQ(events[2].parameters,
+              (std::vector<Sdk::AnalyticsParameter>{{"item", std::string("hat")}}));
 }
 
 TEST_F(AppsFlyerPlatformTest, APurchaseSetsTheCurrencyAndReportsWhatWasBought) {
-    platform.TrackBusinessEvent("EUR", 4.99, SpendingInfo{"skin", "skin_red"}, "cart", "receipt", "tx-42");
+    platform.TrackBusinessEvent("EUR", 4.99, SpendingInfo{"skin", "skin_red"}, "cart", "receipt",
+                                "tx-42");
     EXPECT_EQ(sdk->CurrencyCode(), "EUR");
     const auto events = Records(harness, "appsflyer");
     ASSERT_EQ(events.size(), 1u);
@@ -92,17 +97,19 @@ TEST(FacebookPlatform, DropsEventsUntilTheSdkIsInitialised) {
     const auto events = Records(harness, "facebook");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].parameters,
-              (std::vector<Sdk::AnalyticsParameter>{{"level", std::int64_t{2}}, {"fps", 59.5},
-                                                    {"win", std::string("False")}}));
+              (std::vector<Sdk::AnalyticsParameter>{
+                  {"level", std::int64_t{2}}, {"fps", 59.5}, {"win", std::string("False")}}));
 }
 
 TEST(DebugLogAnalyticsPlatform, WritesOneLinePerEvent) {
     Eng::Testing::EngineHarness harness;
     DebugLogAnalyticsPlatform platform;
-    platform.TrackGameEvent("FPS", {{"avgFrameLength", 16.5f}, {"placement", std::string("Revive")}});
+    platform.TrackGameEvent("FPS",
+                            {{"avgFrameLength", 16.5f}, {"placement", std::string("Revive")}});
     platform.TrackGameEvent("Empty", {});
-    EXPECT_TRUE(harness.capture().Contains(
-        "Debug Analytics: <color=green>FPS: ('avgFrameLength' = '16.5','placement' = 'Revive')</color>"));
+    EXPECT_TRUE(
+        harness.capture().Contains("Debug Analytics: <color=green>FPS: ('avgFrameLength' = "
+                                   "'16.5','placement' = 'Revive')</color>"));
     EXPECT_TRUE(harness.capture().Contains("Debug Analytics: <color=green>Empty: ()</color>"));
 }
 
