@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -14,7 +15,12 @@ struct GameOptions {
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
     std::string screenshot;              // headless: write the last frame drawn to this PNG
+    // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
+    std::optional<std::pair<int, int>> screen;
 };
+
+// "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 // Runs the game with the options given; returns the process exit code.
 int RunGame(const GameOptions& options);

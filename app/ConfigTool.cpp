@@ -6,29 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/Scenes.h"
+#include "app/ToolStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/di/ProjectContext.h"
-#include "sdk/remoteconfig/RemoteConfig.h"
-#include "src/configs/CacheSaver.h"
 #include "src/configs/ConfigCache.h"
 #include "src/configs/ConfigurableProvider.h"
-#include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
 
 namespace {
-
-struct ConfigToolOptions {
-    std::string dataDir;
-    std::string remoteConfigUrl;
-    bool hasRemoteConfigUrl = false;
-};
-
-// The start-up waits at most 5 s for the remote texts, but a late answer is waited for before
-// the cache is written; the transfer itself gives up after 30 s.
-constexpr double kGiveUpSeconds = 60.0;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mobrush config: %s\n", message.c_str());
@@ -51,30 +38,13 @@ Vorn::Configs::Json Describe(Eng::Container& container) {
     return document;
 }
 
-// Runs the game's start-up on the real clock (remote fetches take wall-clock time) until the
-// configuration objects are filled and the cache was written once.
-int Show(const ConfigToolOptions& options) {
-    if (options.hasRemoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(options.remoteConfigUrl);
+// Runs the game's start-up until the configuration objects are filled and the cache was
+// written once, then prints both.
+int Show(const ToolStartupOptions& options) {
     try {
-        Eng::EngineOptions engineOptions;
-        engineOptions.dataDir = options.dataDir;
-        engineOptions.virtualClock = false;
-        Eng::Engine engine(engineOptions);
-        Mobrush::Content::RegisterScenes();
-        Vorn::Core::StartGame(engine);
-
-        bool saved = false;
-        engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [&engine, &saved] {
-            Eng::Container* container = Eng::ProjectContext::TryGet();
-            if (container != nullptr && container->started()) {
-                auto saver = std::dynamic_pointer_cast<Vorn::Configs::CacheSaver>(
-                    container->TryResolve<Vorn::Configs::ICacheSaver>());
-                if (saver != nullptr && saver->SaveCount() > 0) saved = true;
-            }
-            if (saved || engine.clock().Now() > kGiveUpSeconds) engine.Quit();
-        });
-        engine.Run();
-        if (!saved) return Fail("the start-up did not fill the configuration and write the cache; see the log above");
+        Eng::Engine engine(ToolEngineOptions(options));
+        if (!RunStartupUntilConfigured(engine))
+            return Fail("the start-up did not fill the configuration and write the cache; see the log above");
         const std::string text = Describe(Eng::ProjectContext::Get())
                                      .dump(2, ' ', false, Vorn::Configs::Json::error_handler_t::replace);
         std::printf("%s\n", text.c_str());
@@ -87,7 +57,7 @@ int Show(const ConfigToolOptions& options) {
 }  // namespace
 
 void AddConfigTool(CLI::App& app, int& exitCode) {
-    auto options = std::make_shared<ConfigToolOptions>();
+    auto options = std::make_shared<ToolStartupOptions>();
     CLI::App* config = app.add_subcommand("config", "Show the game's configuration");
     config->require_subcommand(1);
 

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/AppOptions.h"
 #include "app/GameDisplay.h"
@@ -13,6 +16,22 @@
 
 namespace Mobrush::App {
 
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto whole = [](const std::string& part) -> std::optional<int> {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(part);
+        if (value < 16 || value > 8192) return std::nullopt;
+        return value;
+    };
+    const auto width = whole(text.substr(0, x));
+    const auto height = whole(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 int RunGame(const GameOptions& options) {
     try {
         Eng::EngineOptions engineOptions;
@@ -21,6 +40,10 @@ int RunGame(const GameOptions& options) {
         // Headless runs with a frame count are simulations: the virtual clock makes them
         // repeatable and as fast as the machine allows.
         engineOptions.virtualClock = options.headless && frames.has_value();
+        if (options.screen) {
+            engineOptions.screenWidth = options.screen->first;
+            engineOptions.screenHeight = options.screen->second;
+        }
         Eng::Engine engine(engineOptions);
         std::unique_ptr<GameDisplay> display;
         try {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 
@@ -20,7 +21,28 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
         }
         return;
     }
-    window_ = std::make_unique<Eng::DesktopPlatform>(engine);
+    Eng::WindowOptions window;
+    if (options.screen) {
+        window.width = options.screen->first;
+        window.height = options.screen->second;
+    }
+    window_ = std::make_unique<Eng::DesktopPlatform>(engine, window);
+    const auto frames = FramesToRun(options);
+    if (!options.screenshot.empty() && frames) {
+        // The window's last frame, read before it is shown.
+        engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [this, last = *frames] {
+            if (Eng::Time::frameCount() != last) return;
+            window_->CaptureNextFrame([this](const Eng::Bitmap& frame) {
+                try {
+                    frame.SavePng(options_.screenshot);
+                    captured_ = true;
+                    Eng::Log::Info("Screenshot written to " + options_.screenshot);
+                } catch (const std::exception& e) {
+                    Eng::Log::Error("Cannot write the screenshot " + options_.screenshot + ": " + e.what());
+                }
+            });
+        });
+    }
 }
 
 GameDisplay::~GameDisplay() = default;
@@ -32,7 +54,11 @@ std::optional<std::int64_t> GameDisplay::FramesToRun(const GameOptions& options)
 
 int GameDisplay::Finish() {
     if (options_.screenshot.empty()) return 0;
-    if (!headless_) return 0;
+    if (!headless_) {
+        if (captured_) return 0;
+        std::fprintf(stderr, "mobrush: the window drew no last frame for the screenshot %s\n", options_.screenshot.c_str());
+        return 1;
+    }
     try {
         headless_->SaveScreenshot(options_.screenshot);
         return 0;

@@ -25,14 +25,16 @@ public:
     // The frames to run: --frames, or one frame for a screenshot without it.
     static std::optional<std::int64_t> FramesToRun(const GameOptions& options);
 
-    // After the run: writes the screenshot asked for. Returns the process exit code: 0, or 1
-    // when the screenshot failed (the message says why).
+    // After the run: writes the screenshot asked for (the window writes its last frame while
+    // it runs). Returns the process exit code: 0, or 1 when the screenshot failed (the
+    // message says why).
     int Finish();
 
 private:
     GameOptions options_;
     std::unique_ptr<Eng::DesktopPlatform> window_;
     std::unique_ptr<Eng::HeadlessPlatform> headless_;
+    bool captured_ = false;  // the window's screenshot was written
 };
 
 }  // namespace Mobrush::App

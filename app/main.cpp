@@ -9,6 +9,7 @@
 #include "app/AnalyticsTool.h"
 #include "app/AppOptions.h"
 #include "app/ConfigTool.h"
+#include "app/LevelsTool.h"
 #include "app/SaveTool.h"
 
 namespace Mobrush::App {
@@ -19,6 +20,7 @@ static const Tool kTools[] = {
     {"config", AddConfigTool},
     {"save", AddSaveTool},
     {"analytics", AddAnalyticsTool},
+    {"levels", AddLevelsTool},
     {nullptr, nullptr},  // keeps the table valid while it has no tools
 };
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
+    app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -43,10 +45,17 @@ int main(int argc, char** argv) {
             },
             "N"));
     app.add_option("--screenshot", game.screenshot,
-                   "Draw the frame after --frames N frames (default 1) into this PNG file")
-        ->needs(headless);
+                   "Write the frame drawn after --frames N frames (default 1) into this PNG file");
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
+    app.add_option_function<std::string>(
+           "--screen", [&game](const std::string& text) { game.screen = ParseScreenSize(text); },
+           "Screen size in pixels, WxH (default 1080x1920 headless, a 540x960 window)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseScreenSize(text) ? std::string() : "must be WxH in pixels, not '" + text + "'";
+            },
+            "WxH"));
 
     int toolExit = 0;
     for (const Tool& tool : kTools)

@@ -1,8 +1,11 @@
 // The game scene: the objects that live while the game runs.
 #include "content/scenes/Scenes.h"
 
-#include "content/ui/Templates.h"
+#include "content/ui/LevelWindows.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/NoiseProfile.h"
+#include "engine/camera/RigCamera.h"
+#include "engine/camera/RigNoise.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -14,9 +17,110 @@
 #include "src/ads/FakeBannerPanel.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
+#include "src/gameplay/cameras/GameCamerasController.h"
+#include "src/levels/TemplateLevelParent.h"
 #include "src/ui/UiRoot.h"
 
 namespace Mobrush::Content {
+
+namespace {
+
+using Halvren::Mobrush::Cameras::CameraShake;
+using Halvren::Mobrush::Cameras::CameraShakeType;
+using Halvren::Mobrush::Cameras::CameraType;
+using Halvren::Mobrush::Cameras::GameCamerasController;
+using Halvren::Mobrush::Cameras::VirtualCamera;
+
+// One virtual camera: its role on the object that switches it, its rig camera (with a noise
+// for shakes) on the child. Poses are for the player's crowd at (-2, 0, 0); followed, the rig
+// keeps the same offset from the crowd and looks the same way.
+struct CameraPose {
+    Eng::Vec3 offset;      // from the crowd
+    Eng::Vec3 lookAhead;   // the point looked at, from the crowd
+    float damping;
+};
+
+VirtualCamera& AddVirtualCamera(Eng::GameObject& parent, const char* name, CameraType type, const CameraPose& pose,
+                                bool live) {
+    const Eng::Vec3 crowd{-2.0f, 0.0f, 0.0f};
+    Eng::GameObject& holder = parent.CreateChild(name);
+    auto& camera = holder.AddComponent<VirtualCamera>();
+    camera.type = type;
+    Eng::GameObject& rigObject = holder.CreateChild(std::string("CM ") + name);
+    rigObject.transform().SetPosition(crowd + pose.offset);
+    rigObject.transform().LookAt(crowd + pose.lookAhead);
+    auto& rig = rigObject.AddComponent<Eng::RigCamera>();
+    rig.SetFollowOffset(pose.offset);
+    rig.SetLookAtOffset(pose.lookAhead);
+    rig.SetFollowDamping(pose.damping);
+    rig.SetLookAtDamping(pose.damping);
+    auto& noise = rigObject.AddComponent<Eng::RigNoise>();
+    noise.SetAmplitudeGain(0.0f);
+    noise.SetFrequencyGain(0.0f);
+    rigObject.SetActive(live);
+    camera.cm = rig;
+    return camera;
+}
+
+void BuildCameras(Eng::Scene& scene) {
+    Eng::GameObject& rig = scene.CreateRoot("GameCameras");
+    auto& controller = rig.AddComponent<GameCamerasController>();
+    // The home screen looks down the whole track from high behind the player's crowd; play
+    // follows the crowd closer; the end looks down on the finish.
+    controller.cameras.push_back(
+        AddVirtualCamera(rig, "Home Camera", CameraType::Home, {{1.0f, 14.0f, -13.0f}, {2.0f, 0.0f, 14.0f}, 0.0f}, true));
+    controller.cameras.push_back(
+        AddVirtualCamera(rig, "Game Camera", CameraType::Game, {{0.0f, 9.0f, -9.0f}, {0.0f, 0.0f, 5.0f}, 0.2f}, false));
+    controller.cameras.push_back(
+        AddVirtualCamera(rig, "End Camera", CameraType::End, {{2.0f, 16.0f, 58.0f}, {2.0f, 0.0f, 76.0f}, 0.4f}, false));
+    auto noise = Eng::NoiseProfile::Load("Settings/CameraShakeNoise");
+    controller.shakes.push_back(CameraShake{CameraShakeType::Light, {{0.6f, 1.0f, noise}}, 0.3f, 0.5f});
+    controller.shakes.push_back(CameraShake{CameraShakeType::Heavy, {{1.5f, 1.4f, noise}}, 0.3f, 0.5f});
+
+    // The main camera starts where the home camera looks from; its brain blends it between
+    // the live rig cameras in 1 s, easing in and out.
+    Eng::GameObject& cameraObject = scene.CreateRoot("Main Camera");
+    cameraObject.transform().SetPosition({-1.0f, 14.0f, -13.0f});
+    cameraObject.transform().LookAt({0.0f, 0.0f, 14.0f});
+    auto& camera = cameraObject.AddComponent<Eng::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(60.0f);
+    camera.SetBackgroundColor({0.53f, 0.81f, 0.98f, 1.0f});
+    auto& brain = cameraObject.AddComponent<Eng::CameraBrain>();
+    brain.SetDefaultBlend({Eng::BlendCurve::EaseInOut, 1.0f});
+}
+
+// The local UI root: a screen canvas on the 1080 x 1920 reference with its windows and
+// pop-ups parents and the background windows may ask for.
+void BuildUi(Eng::Scene& scene) {
+    Eng::GameObject& canvasObject = scene.CreateRoot("UI");
+    canvasObject.AddComponent<Eng::RectTransform>();
+    auto& canvas = canvasObject.AddComponent<Eng::Canvas>();
+    canvas.SetScaleMode(Eng::CanvasScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    auto& root = canvasObject.AddComponent<Vorn::Ui::UiRoot>();
+    Eng::GameObject& windows = canvasObject.CreateChild("Windows");
+    Eng::EnsureRectTransform(windows).Stretch();
+    Eng::GameObject& popUps = canvasObject.CreateChild("PopUps");
+    Eng::EnsureRectTransform(popUps).Stretch();
+    root.type = Vorn::Ui::UiRootType::Local;
+    root.windowsParent = windows;
+    root.popUpsParent = popUps;
+    root.back = kWindowBackground;
+
+    // The placeholder banner at the foot of the screen (it removes its own picture).
+    Eng::GameObject& banner = canvasObject.CreateChild("FakeBannerPanel");
+    Eng::RectTransform& bannerRect = Eng::EnsureRectTransform(banner);
+    bannerRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bannerRect.SetPivot({0.5f, 0.0f});
+    Eng::GameObject& picture = banner.CreateChild("Picture");
+    Eng::EnsureRectTransform(picture).Stretch();
+    picture.AddComponent<Eng::Image>().SetColor({0.9f, 0.9f, 0.9f, 1.0f});
+    banner.AddComponent<Halvren::Core::Advertising::FakeBannerPanel>();
+}
+
+}  // namespace
 
 void BuildGameScene(Eng::Scene& scene) {
     // To add an object to the game scene: create it here as a root (or a child of one) and
@@ -26,61 +130,22 @@ void BuildGameScene(Eng::Scene& scene) {
     // Opened directly during development, the scene sends the game through the splash first.
     scene.CreateRoot("StartSceneLoader").AddComponent<Vorn::Core::StartSceneLoader>();
 
-    // The world every level area is placed into: sky, ground and light.
+    // The world every level area is placed into: ground and light (the track comes with the
+    // area).
     Eng::GameObject& environment = scene.CreateRoot("Environment");
     Eng::GameObject& ground = environment.CreateChild("Ground");
-    ground.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(80.0f, 400.0f),
+    ground.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(900.0f, 900.0f),
                                            Eng::Color{0.42f, 0.74f, 0.33f, 1.0f});
-    ground.transform().SetLocalPosition({0.0f, -0.01f, 150.0f});
-    // Both lanes (3.6 wide, centred at x = -2 and x = +2) and the divider between them.
-    Eng::GameObject& track = environment.CreateChild("Track");
-    track.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(7.6f, 160.0f),
-                                          Eng::Color{0.83f, 0.84f, 0.86f, 1.0f});
-    track.transform().SetLocalPosition({0.0f, 0.0f, 70.0f});
-    Eng::GameObject& divider = environment.CreateChild("Divider");
-    divider.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(0.12f, 160.0f),
-                                            Eng::Color::White());
-    divider.transform().SetLocalPosition({0.0f, 0.01f, 70.0f});
+    ground.transform().SetLocalPosition({0.0f, -0.02f, 300.0f});
     Eng::GameObject& sun = environment.CreateChild("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
     sun.AddComponent<Eng::Light>();
 
-    // The main camera starts where the home camera looks from: high and behind the player's
-    // lane, down the track. The brain blends it between the virtual cameras of a level.
-    Eng::GameObject& cameraObject = scene.CreateRoot("Main Camera");
-    cameraObject.transform().SetPosition({-2.0f, 9.0f, -9.0f});
-    cameraObject.transform().LookAt({-2.0f, 0.0f, 6.0f});
-    auto& camera = cameraObject.AddComponent<Eng::Camera>();
-    camera.SetMain(true);
-    camera.SetFieldOfView(60.0f);
-    camera.SetBackgroundColor({0.53f, 0.81f, 0.98f, 1.0f});
-    cameraObject.AddComponent<Eng::CameraBrain>();
+    // The current level's area is placed under it.
+    scene.CreateRoot("Level").AddComponent<Halvren::LevelBased::TemplateLevelParent>();
 
-    // The Local UI root every window of the game opens under, at the design's reference size.
-    Eng::GameObject& uiRootObject = scene.CreateRoot("UiRoot");
-    uiRootObject.AddComponent<Eng::RectTransform>();
-    Eng::Canvas& canvas = uiRootObject.AddComponent<Eng::Canvas>();
-    canvas.SetReferenceResolution({1080.0f, 1920.0f});
-    canvas.SetMatchWidthOrHeight(0.5f);
-    Vorn::Ui::UiRoot& uiRoot = uiRootObject.AddComponent<Vorn::Ui::UiRoot>();
-    Eng::GameObject& windows = uiRootObject.CreateChild("Windows");
-    Eng::EnsureRectTransform(windows).Stretch();
-    Eng::GameObject& popUps = uiRootObject.CreateChild("PopUps");
-    Eng::EnsureRectTransform(popUps).Stretch();
-    uiRoot.type = Vorn::Ui::UiRootType::Local;
-    uiRoot.windowsParent = windows;
-    uiRoot.popUpsParent = popUps;
-    uiRoot.back = kWindowBackgroundTemplate;
-
-    // The placeholder banner at the foot of the screen (it removes its own picture).
-    Eng::GameObject& banner = uiRootObject.CreateChild("FakeBannerPanel");
-    Eng::RectTransform& bannerRect = Eng::EnsureRectTransform(banner);
-    bannerRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    bannerRect.SetPivot({0.5f, 0.0f});
-    Eng::GameObject& picture = banner.CreateChild("Picture");
-    Eng::EnsureRectTransform(picture).Stretch();
-    picture.AddComponent<Eng::Image>().SetColor({0.9f, 0.9f, 0.9f, 1.0f});
-    banner.AddComponent<Halvren::Core::Advertising::FakeBannerPanel>();
+    BuildCameras(scene);
+    BuildUi(scene);
 }
 
 }  // namespace Mobrush::Content

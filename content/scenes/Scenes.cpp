@@ -1,15 +1,19 @@
 // Registering the scene builders under the scene names.
 #include "content/scenes/Scenes.h"
 
-#include "content/ui/Templates.h"
+#include "content/levels/AreaTemplates.h"
+#include "content/ui/AdTemplates.h"
+#include "content/ui/LevelWindows.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
 
 namespace Mobrush::Content {
 
 void RegisterScenes() {
-    // The scenes' objects use the templates from their first frame on.
-    RegisterUiTemplates();
+    // The templates the scenes place first: the level areas and the windows.
+    RegisterAreas();
+    RegisterLevelWindows();
+    RegisterAdTemplates();
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);

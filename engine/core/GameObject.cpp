@@ -139,6 +139,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, std::size_t index
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     GameObject& ref = *children_[index];
     ref.transform_->MarkDirty();
+    ref.transform_->OnParentChanged();
     if (refresh) ref.RefreshActive();
 }
 

@@ -36,6 +36,10 @@ bool Resources::IsSafePath(const std::string& path) {
     return true;
 }
 
+bool Resources::IsSafeName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find("..") == std::string::npos && IsSafePath(name);
+}
+
 std::optional<std::filesystem::path> Resources::Locate(const std::string& path) {
     if (!IsSafePath(path)) return std::nullopt;
     for (const char* ext : kExtensions) {

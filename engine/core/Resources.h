@@ -32,6 +32,9 @@ public:
     static std::optional<std::filesystem::path> Locate(const std::string& path);
 
     static bool IsSafePath(const std::string& path);
+    // Whether an id from configuration (an area id, a level id) can name one resource inside a
+    // folder: not empty, no slash or back-slash, no "..", no drive or absolute form.
+    static bool IsSafeName(const std::string& name);
 };
 
 }  // namespace Eng

@@ -33,7 +33,12 @@ const GameObject& Template::Prototype() const {
 }
 
 void Templates::Register(const std::string& path, TemplateBuilder builder) {
-    Registry()[path] = std::make_unique<Template>(path, std::move(builder));
+    auto& entry = Registry()[path];
+    // A template found before keeps its address: whoever holds it builds the new tree.
+    if (entry)
+        *entry = Template(path, std::move(builder));
+    else
+        entry = std::make_unique<Template>(path, std::move(builder));
 }
 
 const Template* Templates::Find(const std::string& path) {

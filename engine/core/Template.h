@@ -34,7 +34,8 @@ private:
     mutable std::unique_ptr<GameObject> prototype_;
 };
 
-// Process-wide registry. Registering a path again replaces its builder.
+// Process-wide registry. Registering a path again replaces its builder (and forgets its
+// prototype); the Template found before stays valid and builds with the new builder.
 class Templates {
 public:
     static void Register(const std::string& path, TemplateBuilder builder);

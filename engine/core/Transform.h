@@ -68,6 +68,8 @@ public:
 protected:
     // Called after any change of this transform or of a parent (the world pose moved).
     virtual void OnTransformChanged() {}
+    // Called when the object was put under another parent (a rectangle is laid out anew).
+    virtual void OnParentChanged() {}
 
 private:
     friend class GameObject;

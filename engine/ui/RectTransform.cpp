@@ -99,18 +99,6 @@ void RectTransform::AfterRectChange() {
         if (auto* rt = dynamic_cast<RectTransform*>(&child->transform())) rt->FollowParentRect();
 }
 
-void RectTransform::OnTransformChanged() {
-    // Only a move under another parent concerns the anchors; every other change keeps them.
-    if (!referenceValid_ || referenceParent_ == ParentId()) return;
-    const Vec3 lp = localPosition();
-    const Vec2 anchored = Vec2(lp) - reference_;
-    reference_ = LiveAnchorReference();
-    referenceParent_ = ParentId();
-    // Re-enters this hook, which then finds the parent it knows.
-    SetLocalPosition({reference_.x + anchored.x, reference_.y + anchored.y, lp.z});
-    AfterRectChange();
-}
-
 void RectTransform::SetAnchorMin(const Vec2& value) { SetAnchors(value, anchorMax_); }
 void RectTransform::SetAnchorMax(const Vec2& value) { SetAnchors(anchorMin_, value); }
 

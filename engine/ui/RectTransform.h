@@ -26,10 +26,6 @@ class Canvas;
 //
 // A RectTransform under a parent that is not one lays out against an empty rectangle at the
 // parent's origin. The root of a screen-space canvas is driven by its Canvas.
-//
-// Moved under another parent (a template built detached and then attached, say), a rect keeps
-// its anchored position in the new parent's rectangle and its children follow its new size;
-// with SetParent's worldPositionStays the world pose then wins, as the caller asked.
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -78,7 +74,10 @@ public:
     Canvas* canvas() const;
 
 protected:
-    void OnTransformChanged() override;
+    // Under a new parent the rectangle keeps its local position and is sized against the new
+    // parent's rectangle; its children follow the new size as they follow any change of it
+    // (a template built detached and instantiated under a canvas lays out against the canvas).
+    void OnParentChanged() override { FollowParentRect(); }
 
 private:
     friend class Canvas;

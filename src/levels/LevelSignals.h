@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 
 #include "src/levels/Level.h"
 
@@ -13,10 +14,15 @@ struct SwitchingToHome {};
 // The level is to be placed in the scene.
 struct PrepareLevel {
     std::shared_ptr<const Level> level;
+    // Offers `level` to the commands of the signal's flow, which ask for a Level.
+    // NOTE: a Level has no mutators, so offering it without const changes nothing.
+    auto Members() const { return std::make_tuple(std::const_pointer_cast<Level>(level)); }
 };
 // The level is placed and its loading delay has passed.
 struct LevelReadyToStart {
     std::shared_ptr<const Level> level;
+    // As PrepareLevel's.
+    auto Members() const { return std::make_tuple(std::const_pointer_cast<Level>(level)); }
 };
 // Prepare the current level and start it without the home screen.
 struct SkippingHome {};

@@ -9,11 +9,14 @@
 #include "src/analytics/AppsFlyerAnalyticsInstaller.h"
 #include "src/analytics/DebugLogAnalyticsInstaller.h"
 #include "src/analytics/FirebaseAnalyticsInstaller.h"
-#include "src/core/app/CoreInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
+#include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
 #include "src/input/InputInstaller.h"
+#include "src/levels/LevelBasedInstaller.h"
 #include "src/saves/SavesInstaller.h"
+#include "src/startup/GameplayFlowSteps.h"
+#include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
 
 namespace Vorn::Core {
@@ -22,7 +25,8 @@ std::vector<ModuleRegistration> ModuleRoster() {
     // The roster in discovery order; keep it in this order. To add a module: include its
     // installer's header above, replace the module's comment line below with
     // `AutoInstalledModule<TheInstaller>("<its package>"),`, and add the module's target to
-    // DEPS in src/startup/CMakeLists.txt. Priority and flavour come from the installer.
+    // DEPS in src/startup/CMakeLists.txt. Priority and flavour come from the installer; a
+    // module that takes part of its composition from the program gets it here.
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
         // DebugPanelInstaller, package "Vorn.DebugPanel"
@@ -31,10 +35,10 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // SoundModule, package "Vorn.Sound"
         AutoInstalledModule<Halvren::Core::Advertising::AdvertisingInstaller>("Vorn.Advertising"),
         AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
-        AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow"),
+        AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow", Halvren::Flow::StartSequence(BindStartSequence)),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         AutoInstalledModule<Vorn::Analytics::AnalyticsInstaller>("Vorn.Analytics"),
-        // LevelBasedInstaller, package "Game.LevelBased"
+        AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", GameplayFlowSteps()),
         // MobrushInstaller, package "Game.Mobrush"
         AutoInstalledModule<Halvren::Core::Advertising::FakeAdInstaller>("Vorn.Advertising.FakeAds"),
         AutoInstalledModule<Halvren::Core::Advertising::ApplovinMaxAdsInstaller>("Vorn.Advertising.ApplovinMax"),

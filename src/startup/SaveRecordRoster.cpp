@@ -2,6 +2,7 @@
 #include "src/startup/SaveRecordRoster.h"
 
 #include "src/ads/AdDisabler.h"
+#include "src/levels/LevelSave.h"
 
 namespace Vorn::Core {
 
@@ -9,7 +10,7 @@ void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // In package order. To add a record: include its header above, replace its comment line
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
     // src/startup/CMakeLists.txt.
-    // LevelSave, saved as "LevelSave", package "Game.LevelBased"
+    table.Declare<Halvren::LevelBased::LevelSave>({"LevelSave"});
     // WalletSave, saved as "Wallet", package "Vorn.Wallet"
     table.Declare<Halvren::Core::Advertising::AdDisableSaveData>({"Ads"});
 }

@@ -28,6 +28,18 @@ ModuleRegistration AutoInstalledModule(std::string package) {
     return {std::move(package), Eng::TypeName<T>(), [] { return std::make_shared<T>(); }};
 }
 
+// A module that takes part of its composition from the program (the start sequence, the
+// steps other modules add to its flows): `arguments` go to its constructor each time the
+// roster makes it. Made without them, the module still installs, without those steps.
+template <class T, class... Arguments>
+ModuleRegistration AutoInstalledModule(std::string package, Arguments... arguments) {
+    static_assert(std::is_base_of_v<IModuleInstaller, T> && std::is_default_constructible_v<T>,
+                  "an auto-installed module is a module installer with a parameterless constructor");
+    static_assert(std::is_constructible_v<T, const Arguments&...>, "the module takes these arguments");
+    return {std::move(package), Eng::TypeName<T>(),
+            [arguments...] { return std::make_shared<T>(arguments...); }};
+}
+
 // Run once per run, when the application-wide container is built, before any scene's
 // objects are injected. Main thread.
 class AppContext {

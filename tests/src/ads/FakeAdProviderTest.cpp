@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/ui/Templates.h"
+#include "content/ui/AdTemplates.h"
+#include "content/ui/LevelWindows.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,14 +19,14 @@ class FakeAdProviderTest : public ::testing::Test {
 protected:
     FakeAdProviderTest() {
         Vorn::Ui::UiBuilder::ResetTemplateCache();
-        Mobrush::Content::RegisterUiTemplates();
+        Mobrush::Content::RegisterAdTemplates();
         canvas = &Eng::GameObject::Create("UiRoot");
         canvas->AddComponent<Eng::RectTransform>();
         canvas->AddComponent<Eng::Canvas>();
         auto& root = canvas->AddComponent<Vorn::Ui::UiRoot>();
         root.windowsParent = Eng::GameObject::Create("Windows", *canvas);
         root.popUpsParent = Eng::GameObject::Create("PopUps", *canvas);
-        root.back = Mobrush::Content::kWindowBackgroundTemplate;
+        root.back = Mobrush::Content::kWindowBackground;
         container.Bind<Vorn::Ui::UiBuilder>().AsSingle();
         container.Bind<FakeAdProvider>().AsSingle();
         container.Start();

@@ -1,4 +1,4 @@
-// Tests of the flow module: its bindings and the start sequence it binds.
+// Tests of the flow module: its bindings and the start sequence it is given.
 #include "src/core/scenes/GameFlowInstaller.h"
 
 #include <string>
@@ -11,11 +11,6 @@
 #include "src/core/scenes/InitSplashCommand.h"
 #include "src/core/scenes/RemoveSplashCommand.h"
 #include "src/core/scenes/SwitchSceneCommand.h"
-#include "src/configs/ApplyFetchedConfigsCommand.h"
-#include "src/configs/InitConfigsFetchingCommand.h"
-#include "src/saves/StartProcessingSavesCommand.h"
-#include "src/saves/TryUnblockSavesCommand.h"
-#include "src/saves/WaitAndApplySaveCommand.h"
 #include "tests/src/core/scenes/SceneFixture.h"
 
 namespace Halvren::Flow {
@@ -32,7 +27,12 @@ protected:
             std::make_shared<Vorn::Core::ContextInstallersHolder>(std::vector<std::shared_ptr<Vorn::Core::IModuleInstaller>>{}));
         container->Start();
     }
-    GameFlowInstaller flow;
+    GameFlowInstaller flow{[](Vorn::Core::SignalCommandBinder<StartApp>& chain) {
+        chain.To<InitSplashCommand>()
+            .To<Vorn::Core::StartModulesCommand>()
+            .To<SwitchToGameCommand>()
+            .To<RemoveSplashCommand>();
+    }};
 };
 
 TEST_F(GameFlowInstallerTest, BindsTheSplashTheAwaiterAndDeclaresGameSceneLoaded) {
@@ -46,24 +46,27 @@ TEST_F(GameFlowInstallerTest, BindsTheSplashTheAwaiterAndDeclaresGameSceneLoaded
     EXPECT_TRUE(bus->IsDeclared<GameSceneLoaded>());
 }
 
-TEST_F(GameFlowInstallerTest, StartSequenceListsItsNineStepsInOrder) {
-    // Configuration is filled before the save is applied, and nothing is saved before that.
-    const std::vector<std::string> expected = {
-        Eng::TypeName<InitSplashCommand>(),
-        Eng::TypeName<Vorn::Configs::InitConfigsFetchingCommand>(),
-        Eng::TypeName<Vorn::Saves::StartProcessingSavesCommand>(),
-        Eng::TypeName<Vorn::Core::StartModulesCommand>(),
-        Eng::TypeName<Vorn::Configs::ApplyFetchedConfigsCommand>(),
-        Eng::TypeName<Vorn::Saves::WaitAndApplySaveCommand>(),
-        Eng::TypeName<Vorn::Saves::TryUnblockSavesCommand>(),
-        Eng::TypeName<SwitchToGameCommand>(),
-        Eng::TypeName<RemoveSplashCommand>(),
-    };
+TEST_F(GameFlowInstallerTest, BindsStartAppToTheSequenceItWasGiven) {
+    // The fixture's module was made with the core's own steps as its sequence.
     auto wrappers = container->ResolveAll<SignalCommandWrapper<StartApp>>();
     ASSERT_EQ(wrappers.size(), 1u);
     std::vector<std::string> names;
     for (const auto& c : wrappers[0]->commands()) names.push_back(c.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, (std::vector<std::string>{Eng::TypeName<InitSplashCommand>(),
+                                               Eng::TypeName<Vorn::Core::StartModulesCommand>(),
+                                               Eng::TypeName<SwitchToGameCommand>(),
+                                               Eng::TypeName<RemoveSplashCommand>()}));
+}
+
+TEST(GameFlowInstaller, WithoutASequenceStartAppStartsNothing) {
+    Eng::Testing::EngineHarness harness;
+    Eng::Container container;
+    container.BindInstance(std::make_shared<Eng::SignalBus>());
+    GameFlowInstaller flow;
+    container.Inject(flow);
+    flow.InstallBindings();
+    container.Start();
+    EXPECT_TRUE(container.ResolveAll<SignalCommandWrapper<StartApp>>().empty());
 }
 
 TEST_F(GameFlowInstallerTest, WithoutASplashViewTheSequenceStopsAtItsFirstStep) {

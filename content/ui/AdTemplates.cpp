@@ -1,5 +1,7 @@
-// The templates an editor would have made for the UI.
-#include "content/ui/Templates.h"
+// The window template an editor would have made for ads.
+#include "content/ui/AdTemplates.h"
+
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -8,14 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/ads/FakeAdWindow.h"
-#include "src/ui/UiBackground.h"
 #include "src/ui/UiBuilder.h"
 
 namespace Mobrush::Content {
 
 namespace {
 
-const Eng::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 const Eng::Color kFakeAdPanel{0.16f, 0.17f, 0.22f, 0.97f};
 const Eng::Color kWatch{0.25f, 0.75f, 0.35f, 1.0f};
 const Eng::Color kCancel{0.85f, 0.30f, 0.30f, 1.0f};
@@ -45,13 +45,6 @@ Eng::Button& ButtonWithLabel(Eng::GameObject& parent, const char* name, const ch
     return button;
 }
 
-void BuildWindowBackground(Eng::GameObject& root) {
-    Eng::EnsureRectTransform(root).Stretch();
-    root.AddComponent<Eng::Image>().SetColor(kDim);
-    root.AddComponent<Eng::Button>();
-    root.AddComponent<Vorn::Ui::UiBackground>();
-}
-
 }  // namespace
 
 void BuildFakeAdWindow(Eng::GameObject& root) {
@@ -78,8 +71,7 @@ void BuildFakeAdWindow(Eng::GameObject& root) {
         .AddListener([&window] { window.Cancel(); });
 }
 
-void RegisterUiTemplates() {
-    Eng::Templates::Register(kWindowBackgroundTemplate, BuildWindowBackground);
+void RegisterAdTemplates() {
     Eng::Templates::Register(
         "UI/" + Vorn::Ui::UiBuilder::WindowName<Halvren::Core::Advertising::FakeAdWindow>(),
         BuildFakeAdWindow);

@@ -1,0 +1,34 @@
+// The window shown before a level.
+#include "src/levels/HomeWindow.h"
+
+#include <string>
+
+#include "src/levels/LevelSignals.h"
+
+namespace Halvren::LevelBased {
+
+void HomeWindow::Inject(Eng::Injector& injector) {
+    bus_ = injector.Resolve<Eng::SignalBus>();
+    levelProvider_ = injector.Resolve<ILevelProvider>();
+}
+
+void HomeWindow::Start() {
+    if (Eng::Text* label = levelNumber.Get()) {
+        label->SetText("Level " + std::to_string(levelProvider_->CurrentLevelNumber()));
+    }
+    if (Eng::Button* button = startControl.Get()) {
+        // NOTE: removed in OnDestroy; the button belongs to this window's tree anyway.
+        startListener_ = button->onClick().AddListener([this] { Close(); });
+    }
+}
+
+void HomeWindow::OnDestroy() {
+    if (Eng::Button* button = startControl.Get()) button->onClick().RemoveListener(startListener_);
+}
+
+void HomeWindow::BeforeClosing() {
+    // Closing runs once per window, however often its control is hit while it fades.
+    bus_->Fire<LevelStarted>();
+}
+
+}  // namespace Halvren::LevelBased

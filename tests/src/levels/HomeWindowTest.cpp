@@ -1,0 +1,38 @@
+// The home window: it names the current level and starts it when it closes.
+#include "src/levels/HomeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/src/levels/LevelWorld.h"
+
+namespace Halvren::LevelBased {
+namespace {
+
+TEST(HomeWindow, NamesTheCurrentLevel) {
+    Testing::LevelWorld world;
+    world.configs->SetLevelConfigs({Testing::Record("t", "meadow")});
+    StraightLevelsOrder order;
+    order.MainLevelsOrder = {"t"};
+    world.configs->SetLevelsOrder(order);
+    world.Restore(12);
+    auto& home = world.container->Resolve<Vorn::Ui::UiBuilder>()->CreateWindow<HomeWindow>(Vorn::Ui::UiRootType::Local);
+    world.harness.RunFrames(1);
+    EXPECT_EQ(home.levelNumber->text(), "Level 12");
+}
+
+TEST(HomeWindow, ClosingFiresLevelStartedOnceBeforeItsClosingEvent) {
+    Testing::LevelWorld world;
+    world.Restore(1);
+    auto started = world.Count<LevelStarted>();
+    auto& home = world.container->Resolve<Vorn::Ui::UiBuilder>()->CreateWindow<HomeWindow>(Vorn::Ui::UiRootType::Local);
+    world.harness.RunFrames(1);
+    int startedAtClosing = -1;
+    home.Closing().AddListener([&] { startedAtClosing = *started; });
+    home.Close();
+    home.Close();
+    EXPECT_EQ(*started, 1);
+    EXPECT_EQ(startedAtClosing, 1);
+}
+
+}  // namespace
+}  // namespace Halvren::LevelBased
