@@ -15,6 +15,7 @@ struct GameOptions {
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::string dataDir;                 // empty: the default persistent data folder
     std::string screenshot;              // headless: write the last frame drawn to this PNG
+    std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
 };

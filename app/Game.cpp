@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppOptions.h"
+#include "app/GameAudio.h"
 #include "app/GameDisplay.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
@@ -54,12 +55,15 @@ int RunGame(const GameOptions& options) {
         }
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
+        GameAudio audio(options);
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
-        return display->Finish();
+        const int audioExit = audio.Finish();
+        const int displayExit = display->Finish();
+        return displayExit != 0 ? displayExit : audioExit;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mobrush: %s\n", e.what());
         return 1;

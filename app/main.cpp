@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("mobrush ") + MOBRUSH_VERSION);
 
     GameOptions game;
-    app.add_flag("--headless", game.headless, "Run without a window");
+    CLI::Option* headless = app.add_flag("--headless", game.headless, "Run without a window");
     app.add_option("--frames", game.frames, "Run this many frames, then exit")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
             "N"));
     app.add_option("--screenshot", game.screenshot,
                    "Write the frame drawn after --frames N frames (default 1) into this PNG file");
+    app.add_option("--audio-out", game.audioOut,
+                   "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
+        ->needs(headless);
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
     app.add_option_function<std::string>(

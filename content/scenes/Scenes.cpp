@@ -2,6 +2,7 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/levels/AreaTemplates.h"
+#include "content/sounds/SoundContent.h"
 #include "content/ui/AdTemplates.h"
 #include "content/ui/LevelWindows.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,8 @@ void RegisterScenes() {
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);
+    // Templates the modules instantiate by path.
+    RegisterSoundTemplates();
 }
 
 }  // namespace Mobrush::Content

@@ -1,6 +1,7 @@
 // The level flow's window templates.
 #include "content/ui/LevelWindows.h"
 
+#include "content/sounds/SoundContent.h"
 #include "content/ui/TextShadow.h"
 
 #include <string>
@@ -125,6 +126,7 @@ void BuildHomeWindow(Eng::GameObject& root) {
     Eng::RectTransform& corner = Box(toggles, {1.0f, 1.0f}, {420.0f, 150.0f});
     corner.SetPivot({1.0f, 1.0f});
     corner.SetAnchoredPosition({-36.0f, -36.0f});
+    BuildSoundToggles(toggles);
 }
 
 void BuildGameWindow(Eng::GameObject& root) {

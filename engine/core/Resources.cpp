@@ -14,7 +14,7 @@ std::filesystem::path& Root() {
     return root;
 }
 // Text first (configuration, settings), then the binary assets found by path.
-constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ""};
+constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ".ogg", ""};
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) { Root() = root; }

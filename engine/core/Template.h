@@ -24,6 +24,9 @@ public:
     std::string name() const;
     // Builds a new detached tree (inactive, not injected).
     std::unique_ptr<GameObject> Build() const;
+    // Runs the builder on an object made by the caller, which becomes the template's root:
+    // for a root that must live in a chosen scene and be injected before it wakes.
+    void BuildInto(GameObject& root) const { builder_(root); }
     // A read-only instance, built once on first use and never activated or injected: for
     // questions asked before instantiation (a window's kind, a row's height).
     const GameObject& Prototype() const;

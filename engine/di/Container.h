@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/di/BindingId.h"
 #include "engine/di/DiError.h"
 #include "engine/di/Lifecycle.h"
@@ -269,6 +270,11 @@ public:
     // A component on a new GameObject kept across scene loads, made on first use (or when the
     // container starts, with NonLazy) and destroyed with the container.
     ConcreteBinder& FromNewComponentOnNewGameObject(std::string objectName = {});
+    // The C on a new instance of the template registered at `templatePath`, kept across
+    // scene loads, made on first use (or when the container starts, with NonLazy) and
+    // destroyed with the container. The tree is injected by this container before anything
+    // in it wakes. Throws DiError when the template is not registered or has no C.
+    ConcreteBinder& FromComponentInNewTemplate(std::string templatePath);
 
 private:
     Container& container_;
@@ -645,6 +651,36 @@ ConcreteBinder<C>& ConcreteBinder<C>::FromNewComponentOnNewGameObject(std::strin
         container.Inject(made);
         go.SetActive(true);
         return static_cast<void*>(&made);
+    };
+    return *this;
+}
+
+template <class C>
+ConcreteBinder<C>& ConcreteBinder<C>::FromComponentInNewTemplate(std::string templatePath) {
+    static_assert(std::is_base_of_v<Component, C>, "FromComponentInNewTemplate takes a component");
+    record_.source = detail::Source::NewComponentOnNewObject;
+    record_.createComponent = [path = std::move(templatePath)](Container& container, Ref<Object>& component,
+                                                               Ref<GameObject>& object) -> void* {
+        const Template* tpl = Templates::Find(path);
+        if (!tpl) throw DiError("The template '" + path + "' for " + TypeName<C>() + " is not registered");
+        // Built on an inactive root of its own, as FromNewComponentOnNewGameObject does, so
+        // that every component has its collaborators before its Awake.
+        GameObject& go = GameObject::Create(tpl->name());
+        go.SetActive(false);
+        DontDestroyOnLoad(go);
+        try {
+            tpl->BuildInto(go);
+            C* made = go.GetComponentInChildren<C>(true);
+            if (!made) throw DiError("The template '" + path + "' has no " + TypeName<C>());
+            container.InjectGameObject(go);
+            object = Ref<GameObject>(go);
+            component = Ref<Object>(static_cast<Object*>(made));
+            go.SetActive(true);
+            return static_cast<void*>(made);
+        } catch (...) {
+            DestroyImmediate(go);
+            throw;
+        }
     };
     return *this;
 }

@@ -21,7 +21,7 @@ Advertiser::Advertiser(Eng::Injector& injector)
       adProvider_(injector.Resolve<IAdProvider>()),
       adsInfoProvider_(injector.Resolve<IAdsInfoProvider>()),
       routineRunner_(injector.Resolve<Vorn::Core::FrameRoutineRunner>()),
-      sounds_(injector.TryResolve<Vorn::Sound::ISounds>()),
+      sounds_(injector.Resolve<Vorn::Sound::ISounds>()),
       interstitialConfig_(injector.Resolve<InterstitialConfig>()),
       adCapping_(injector.Resolve<IAdCapping>()),
       signalBus_(injector.Resolve<Eng::SignalBus>()) {}
@@ -117,7 +117,7 @@ Eng::Task<AdWatchResult> Advertiser::Show(Kind kind, Placement placement) {
         signalBus_->Fire(RewardedAdRequested{where, HasRewardedVideos()});
     else
         signalBus_->Fire(InterstitialAdRequested{where, HasInterstitialVideos()});
-    if (sounds_) sounds_->Mute();
+    sounds_->Mute();
     Eng::Task<AdWatchResult> shown =
         rewarded ? adProvider_->ShowRewardedAd(where) : adProvider_->ShowInterstitialAd(where);
     if (rewarded)
@@ -127,7 +127,7 @@ Eng::Task<AdWatchResult> Advertiser::Show(Kind kind, Placement placement) {
 
     const AdWatchResult result = co_await shown;
 
-    if (sounds_) sounds_->Unmute();
+    sounds_->Unmute();
     adsInfoProvider_->RegisterAdWatch(where, result);
     if (rewarded)
         signalBus_->Fire(RewardedAdWatched{where, result});

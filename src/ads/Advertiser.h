@@ -40,7 +40,6 @@ public:
     static constexpr const char* GenericInterstitialPlacement = "GenericInt";
     static constexpr const char* GenericRewardedPlacement = "GenericRewarded";
 
-    // The sound service is optional: without one, shows go on without muting.
     explicit Advertiser(Eng::Injector& injector);
 
     // Starts the provider, passes its availability changes on, starts the check routine.

@@ -12,9 +12,11 @@
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/gameplay/mobrush/MobrushInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/levels/LevelBasedInstaller.h"
 #include "src/saves/SavesInstaller.h"
+#include "src/sounds/SoundModule.h"
 #include "src/startup/GameplayFlowSteps.h"
 #include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
@@ -32,14 +34,14 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // DebugPanelInstaller, package "Vorn.DebugPanel"
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
-        // SoundModule, package "Vorn.Sound"
+        AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
         AutoInstalledModule<Halvren::Core::Advertising::AdvertisingInstaller>("Vorn.Advertising"),
         AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow", Halvren::Flow::StartSequence(BindStartSequence)),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         AutoInstalledModule<Vorn::Analytics::AnalyticsInstaller>("Vorn.Analytics"),
         AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", GameplayFlowSteps()),
-        // MobrushInstaller, package "Game.Mobrush"
+        AutoInstalledModule<Halvren::Mobrush::MobrushInstaller>("Game.Mobrush"),
         AutoInstalledModule<Halvren::Core::Advertising::FakeAdInstaller>("Vorn.Advertising.FakeAds"),
         AutoInstalledModule<Halvren::Core::Advertising::ApplovinMaxAdsInstaller>("Vorn.Advertising.ApplovinMax"),
         AutoInstalledModule<Vorn::Analytics::AppsFlyerAnalyticsInstaller>("Vorn.Analytics.AppsFlyer"),

@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "content/sounds/SoundContent.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/ui/Canvas.h"
+#include "src/core/scenes/GameSceneLoaded.h"
 #include "src/levels/GameWindow.h"
 #include "src/levels/HomeWindow.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelCompletedWindow.h"
 #include "src/levels/LevelFailedWindow.h"
+#include "src/sounds/MobrushGameSounds.h"
+#include "src/sounds/SoundModule.h"
 #include "src/ui/BumpCrossFader.h"
 #include "tests/support/EngineHarness.h"
 
@@ -53,8 +58,16 @@ public:
 class HomeLayout {
 public:
     HomeLayout(int width, int height) {
-        container.BindInstance(std::make_shared<Eng::SignalBus>());
+        auto bus = std::make_shared<Eng::SignalBus>();
+        bus->DeclareSignal<Halvren::Flow::GameSceneLoaded>();
+        container.BindInstance(bus);
         container.Bind<ILevelProvider>().FromInstance(std::make_shared<LevelTwelve>());
+        // The sound services the corner's toggles switch.
+        RegisterSoundTemplates();
+        Vorn::Sound::SoundModule sound;
+        container.Inject(static_cast<Eng::Installer&>(sound));
+        sound.InstallBindings();
+        container.BindInterfacesAndSelfTo<Halvren::Mobrush::MobrushGameSounds, Vorn::Sound::GameSounds>().AsSingle();
         container.Start();
         harness.engine().SetObjectHook([this](Eng::GameObject& root) { container.InjectGameObject(root); });
         Eng::Screen::Set(width, height, 160.0f);
@@ -102,7 +115,18 @@ TEST(LevelWindows, TheHomeWindowIsLaidOutAlikeOnSmallAndLargePhones) {
         EXPECT_LE(corner.x + corner.width, w);
         EXPECT_GT(corner.y, h * 3.0f / 4.0f);
         EXPECT_LE(corner.y + corner.height, h);
-        EXPECT_EQ(layout.home->Find("SettingsToggles")->childCount(), 0u);
+        // The corner holds the sound, music and vibration toggles side by side.
+        float right = corner.x;
+        for (const char* toggle : {"SettingsToggles/SoundToggles/SoundToggle", "SettingsToggles/SoundToggles/MusicToggle",
+                                   "SettingsToggles/SoundToggles/VibrationToggle"}) {
+            const Eng::Rect r = layout.ScreenRect(toggle);
+            EXPECT_GE(r.x, right - 0.5f) << toggle;
+            EXPECT_GE(r.y, corner.y - 0.5f) << toggle;
+            EXPECT_LE(r.y + r.height, corner.y + corner.height + 0.5f) << toggle;
+            EXPECT_GT(r.width, corner.width / 4.0f) << toggle;
+            right = r.x + r.width;
+        }
+        EXPECT_LE(right, corner.x + corner.width + 0.5f);
         EXPECT_EQ(layout.home->Find("LevelNumber/Text")->GetComponent<Eng::Text>()->text(), "Level 12");
         // The title's type keeps the same share of the screen: a tenth of its height or more.
         const auto* text = layout.home->Find("LevelNumber/Text")->GetComponent<Eng::Text>();

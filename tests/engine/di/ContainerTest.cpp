@@ -374,5 +374,34 @@ TEST_F(ContainerTest, ComponentOnNewObjectIsMadeOnceInjectedAndKeptAcrossLoads) 
     EXPECT_FALSE(runner.IsAlive());
 }
 
+TEST_F(ContainerTest, ComponentInNewTemplateIsFoundInTheTreeInjectedBeforeAwakeAndKeptAcrossLoads) {
+    Testing::EngineHarness h;
+    Templates::Register("Test/RunnerTree", [](GameObject& root) {
+        root.CreateChild("Inner").AddComponent<Runner>();
+    });
+    Ref<Runner> runner;
+    {
+        Container c;
+        c.Bind<IGreeter>().To<Greeter>();
+        c.Bind<Runner>().To<Runner>().FromComponentInNewTemplate("Test/RunnerTree");
+        runner = c.Resolve<Runner>();
+        ASSERT_TRUE(runner.IsAlive());
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"awake injected"}));
+        EXPECT_EQ(runner->gameObject().name(), "Inner");
+        EXPECT_EQ(runner->gameObject().parent()->name(), "RunnerTree");
+        EXPECT_EQ(runner->gameObject().parent()->scene(), &h.engine().scenes().dontDestroyOnLoadScene());
+        EXPECT_EQ(runner.Get(), c.Resolve<Runner>().Get());
+    }
+    EXPECT_FALSE(runner.IsAlive());
+
+    // A template without the component leaves nothing behind.
+    Templates::Register("Test/RunnerTree", [](GameObject& root) { root.CreateChild("Empty"); });
+    Container c;
+    c.Bind<Runner>().To<Runner>().FromComponentInNewTemplate("Test/RunnerTree");
+    EXPECT_THROW(c.Resolve<Runner>(), DiError);
+    EXPECT_EQ(h.engine().scenes().dontDestroyOnLoadScene().rootCount(), 0u);
+    Templates::Unregister("Test/RunnerTree");
+}
+
 }  // namespace
 }  // namespace Eng

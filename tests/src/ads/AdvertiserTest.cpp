@@ -237,6 +237,8 @@ TEST(AdvertisingInstaller, BindsTheServiceAndTheSavedSwitch) {
     container.Bind<InterstitialConfig>().FromInstance(std::make_shared<InterstitialConfig>());
     container.Bind<IAdProvider>().FromInstance<ScriptedAdProvider>(
         std::make_shared<ScriptedAdProvider>(log));
+    container.Bind<Vorn::Sound::ISounds>().FromInstance<RecordingSounds>(
+        std::make_shared<RecordingSounds>(log));
     AdvertisingInstaller installer;
     container.Inject(installer);
     installer.InstallBindings();
