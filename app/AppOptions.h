@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +19,7 @@ struct GameOptions {
     std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
+    std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
 };
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.

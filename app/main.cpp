@@ -11,6 +11,7 @@
 #include "app/ConfigTool.h"
 #include "app/LevelsTool.h"
 #include "app/SaveTool.h"
+#include "app/ScriptedTaps.h"
 
 namespace Mobrush::App {
 
@@ -49,6 +50,14 @@ int main(int argc, char** argv) {
     app.add_option("--audio-out", game.audioOut,
                    "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
         ->needs(headless);
+    app.add_option("--tap", game.taps,
+                   "Tap the screen at pixel X,Y (from the top left, as the screenshot shows it) in frame "
+                   "FRAME; repeatable")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseTap(text) ? std::string() : "must be X,Y@FRAME with FRAME a positive whole number, not '" + text + "'";
+            },
+            "X,Y@FRAME"));
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
     app.add_option_function<std::string>(

@@ -3,6 +3,7 @@
 
 #include "src/ads/InterstitialConfig.h"
 #include "src/levels/LevelBasedConfigs.h"
+#include "src/wallet/WalletConfig.h"
 
 namespace Vorn::Core {
 
@@ -13,7 +14,7 @@ std::vector<Vorn::Configs::AutoConfigurableRegistration> ConfigurableRoster() {
     return {
         Vorn::Configs::AutoConfigurable<Halvren::LevelBased::LevelBasedConfigs, Vorn::Configs::IPostProcessable>(
             "Game.LevelBased"),
-        // WalletConfig, package "Vorn.Wallet"
+        Vorn::Configs::AutoConfigurable<Vorn::Wallet::WalletConfig>("Vorn.Wallet"),
         Vorn::Configs::AutoConfigurable<Halvren::Core::Advertising::InterstitialConfig>("Vorn.Advertising"),
     };
 }

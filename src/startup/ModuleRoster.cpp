@@ -12,6 +12,7 @@
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/debug/DebugPanelInstaller.h"
 #include "src/gameplay/mobrush/MobrushInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/levels/LevelBasedInstaller.h"
@@ -20,6 +21,7 @@
 #include "src/startup/GameplayFlowSteps.h"
 #include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
+#include "src/wallet/WalletInstaller.h"
 
 namespace Vorn::Core {
 
@@ -31,7 +33,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
     // module that takes part of its composition from the program gets it here.
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
-        // DebugPanelInstaller, package "Vorn.DebugPanel"
+        AutoInstalledModule<Vorn::Debug::DebugPanelInstaller>("Vorn.DebugPanel"),
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
@@ -48,7 +50,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Vorn::Analytics::DebugLogAnalyticsInstaller>("Vorn.Analytics.DebugLog"),
         AutoInstalledModule<Vorn::Analytics::AnalyticsFacebookPlatformInstaller>("Vorn.Analytics.Facebook"),
         AutoInstalledModule<Vorn::Analytics::FirebaseAnalyticsInstaller>("Vorn.Analytics.Firebase"),
-        // WalletInstaller, package "Vorn.Wallet"
+        AutoInstalledModule<Vorn::Wallet::WalletInstaller>("Vorn.Wallet"),
         // GameAnalyticsInstaller, package "Game.Analytics"
     };
 }
