@@ -1,16 +1,10 @@
-// The local outbox of the analytics stand-ins: every event and user property kept durably in
-// SQLite with the service's name.
+// The analytics outbox on the desktop: every event and user property kept durably in SQLite
+// with the service's name. What does not depend on the storage is in AnalyticsOutboxShared.cpp.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
-#include <cstdio>
-#include <ctime>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
-
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 
 namespace Sdk {
 
@@ -46,37 +40,7 @@ void Check(sqlite3* db, int result) {
     if (result != SQLITE_OK) throw std::runtime_error(std::string("Analytics outbox: ") + sqlite3_errmsg(db));
 }
 
-std::int64_t ToMillis(std::chrono::system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-}
-
-std::string IsoUtc(std::chrono::system_clock::time_point time) {
-    const std::int64_t millis = ToMillis(time);
-    std::int64_t seconds = millis / 1000;
-    std::int64_t fraction = millis % 1000;
-    if (fraction < 0) {
-        fraction += 1000;
-        seconds -= 1;
-    }
-    const std::time_t asTime = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&asTime, &parts);
-    char text[96];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(fraction));
-    return text;
-}
-
-const char* const kKindNames[] = {"event", "user_property"};
-
-RecordKind KindFromText(const std::string& text) {
-    return text == kKindNames[1] ? RecordKind::UserProperty : RecordKind::Event;
-}
-
 }  // namespace
-
-const char* ToString(RecordKind kind) { return kKindNames[kind == RecordKind::UserProperty ? 1 : 0]; }
 
 AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file) {
     std::error_code ignored;
@@ -175,7 +139,7 @@ std::int64_t AnalyticsOutbox::Insert(const std::string& platform, RecordKind kin
         Check(db_, sqlite3_bind_text(insertEvent.get(), 2, ToString(kind), -1, SQLITE_STATIC));
         Check(db_, sqlite3_bind_text(insertEvent.get(), 3, name.c_str(), static_cast<int>(name.size()),
                                      SQLITE_TRANSIENT));
-        Check(db_, sqlite3_bind_int64(insertEvent.get(), 4, ToMillis(timeUtc)));
+        Check(db_, sqlite3_bind_int64(insertEvent.get(), 4, ToUnixMillis(timeUtc)));
         insertEvent.Step();
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
 
@@ -223,7 +187,7 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadEvents(std::int64_t afterId,
         AnalyticsEvent event;
         event.id = sqlite3_column_int64(selectEvents.get(), 0);
         event.platform = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 1));
-        event.kind = KindFromText(reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 2)));
+        event.kind = RecordKindFromString(std::string(reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 2))));
         event.name = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 3));
         event.timeUtc = std::chrono::system_clock::time_point(
             std::chrono::milliseconds(sqlite3_column_int64(selectEvents.get(), 4)));
@@ -270,45 +234,6 @@ std::size_t AnalyticsOutbox::Count() const {
     Statement count(db_, "SELECT COUNT(*) FROM events");
     count.Step();
     return static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0));
-}
-
-namespace {
-std::mutex& OutboxMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::shared_ptr<AnalyticsOutbox>& OutboxSlot() {
-    static std::shared_ptr<AnalyticsOutbox> outbox;
-    return outbox;
-}
-}  // namespace
-
-std::shared_ptr<AnalyticsOutbox> CurrentOutbox() {
-    const std::filesystem::path file = Eng::Application::PersistentDataPath() / AnalyticsOutbox::FileName;
-    std::lock_guard lock(OutboxMutex());
-    std::shared_ptr<AnalyticsOutbox>& slot = OutboxSlot();
-    if (slot == nullptr || slot->file() != file) slot = std::make_shared<AnalyticsOutbox>(file);
-    return slot;
-}
-
-std::chrono::system_clock::time_point OutboxNow() {
-    Eng::Engine* engine = Eng::Engine::TryCurrent();
-    return engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
-}
-
-std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["id"] = event.id;
-    json["platform"] = event.platform;
-    json["kind"] = ToString(event.kind);
-    json["name"] = event.name;
-    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-    for (const AnalyticsParameter& parameter : event.parameters) {
-        std::visit([&](const auto& value) { parameters[parameter.name] = value; }, parameter.value);
-    }
-    json["parameters"] = std::move(parameters);
-    json["time"] = IsoUtc(event.timeUtc);
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace Sdk

@@ -30,6 +30,9 @@ enum class RecordKind { Event, UserProperty };
 
 // "event" or "user_property".
 const char* ToString(RecordKind kind);
+// The kind named by ToString's text; any other text is an event (what records were before
+// they had a kind).
+RecordKind RecordKindFromString(const std::string& text);
 
 struct AnalyticsEvent {
     std::int64_t id = 0;  // the outbox's sequence number, rising with every record
@@ -40,10 +43,11 @@ struct AnalyticsEvent {
     std::chrono::system_clock::time_point timeUtc;
 };
 
-// One SQLite file ("analytics.db" in the data folder). Thread-safe: a lock serialises every
-// call. Each record is written in one transaction, synced before the call returns, so what
-// was recorded survives a crash. An outbox written before records had a platform and a kind
-// is upgraded when opened: its records were the analytics service's events.
+// One SQLite file ("analytics.db" in the data folder); on the web, an IndexedDB database of the
+// page named after that file. Thread-safe: a lock serialises every call. Each record is written
+// in one transaction, synced before the call returns, so what was recorded survives a crash.
+// An outbox written before records had a platform and a kind is upgraded when opened (on the
+// web, when its records are read): its records were the analytics service's events.
 class AnalyticsOutbox {
 public:
     static constexpr const char* FileName = "analytics.db";
@@ -95,6 +99,11 @@ std::shared_ptr<AnalyticsOutbox> CurrentOutbox();
 // UTC now on the running engine's clock (virtual in tests and headless runs), else the
 // system's. Main thread.
 std::chrono::system_clock::time_point OutboxNow();
+
+// How the outbox keeps a record's time: milliseconds since the Unix epoch.
+inline std::int64_t ToUnixMillis(std::chrono::system_clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
 
 // One record as a JSON line: {"id":1,"platform":"firebase","kind":"event","name":"...",
 // "parameters":{"key":value,...},"time":"2024-05-01T12:00:00.000Z"}.
