@@ -2,6 +2,8 @@
 #include "src/configs/Parser.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Vorn::Configs {
 
@@ -18,6 +20,12 @@ void Parser::ParseDocument(const std::string& text, const std::string& typeName,
     }
     if (json.is_null()) throw ConfigParseError("Cannot read null as '" + typeName + "'.");
     read(json);
+}
+
+std::optional<std::string> LoadResourceText(const std::string& path) { return Eng::Resources::LoadText(path); }
+
+void LogSettingsError(const std::string& path, const std::exception& error) {
+    Eng::Log::Error("Error while loading settings from path " + path + ": " + error.what());
 }
 
 }  // namespace Vorn::Configs

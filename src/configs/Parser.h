@@ -1,6 +1,9 @@
 // The JSON parser of configuration texts.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "src/configs/IConfigParser.h"
 
 namespace Vorn::Configs {
@@ -16,5 +19,24 @@ protected:
     void ParseDocument(const std::string& text, const std::string& typeName,
                        const std::function<void(const Json&)>& read) const override;
 };
+
+// What LoadSettingsAsset reads and logs through (kept out of this header's includes).
+std::optional<std::string> LoadResourceText(const std::string& path);
+void LogSettingsError(const std::string& path, const std::exception& error);
+
+// A settings asset read as a record of T: none when the resource at `path` is missing; an asset
+// that is not a valid T is logged as "Error while loading settings from path <path>: <why>" and
+// counts as missing.
+template <JsonReadable T>
+std::optional<T> LoadSettingsAsset(const std::string& path) {
+    std::optional<std::string> text = LoadResourceText(path);
+    if (!text) return std::nullopt;
+    try {
+        return Parser().ParseJson<T>(*text);
+    } catch (const std::exception& error) {
+        LogSettingsError(path, error);
+        return std::nullopt;
+    }
+}
 
 }  // namespace Vorn::Configs
