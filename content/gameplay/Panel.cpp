@@ -35,6 +35,7 @@ constexpr Eng::Vec2 kCardSize{400.0f, 300.0f};
 constexpr Eng::Vec2 kPanelSize{1175.0f, 400.0f};
 constexpr float kCardSpacing = 275.0f;
 constexpr Eng::Vec2 kButtonSize{360.0f, 120.0f};
+constexpr Eng::Color kCardColour{1.0f, 1.0f, 1.0f, 0.82f};
 
 // A rounded key coloured by the sign of the choice it carries (the positive button always
 // carries a positive choice), giving under the finger, popping when tapped and sending its
@@ -69,6 +70,8 @@ void BuildPairCard(Eng::GameObject& root) {
     auto& rect = root.AddComponent<Eng::RectTransform>();
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetSizeDelta(kCardSize);
+    // A light rounded card holds the pair together, so the two keys read as one pair.
+    Skin::StyleCard(root, kCardColour).SetRaycastTarget(false);
     auto& animator = root.AddComponent<Panel::ChoicePairAnimator>();
     animator.rectTransform = rect;
     auto& pair = root.AddComponent<Panel::ChoicePairView>();
