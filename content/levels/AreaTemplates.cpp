@@ -1,6 +1,8 @@
 // Level areas from their descriptions.
 #include "content/levels/AreaTemplates.h"
 
+#include "content/gameplay/GameplayContent.h"
+
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -133,6 +135,7 @@ void RegisterAreas() {
             const auto text = Eng::Resources::LoadText(path);
             if (!text) throw AreaDescriptionError(file + ": can't be read");
             BuildArea(root, std::make_shared<const AreaDescription>(AreaDescription::Parse(*text, file, areaId)));
+            Gameplay::FitLevelArea(root);
         });
     }
 }
