@@ -20,6 +20,14 @@ struct GameOptions {
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
+    // The scripted player's strategy ("idle", "random", "greedy", "expert"); empty: none.
+    std::string autoplay;
+    // Seeds every random source of the game (and the scripted player's); none: a fresh seed
+    // each run (an autoplayed run reports the one it drew).
+    std::optional<std::uint32_t> seed;
+    // The scripted player stops the run once this many levels have ended and been answered.
+    std::optional<int> autoplayLevels;
+    std::string runReport;               // where the scripted player writes its run report
 };
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.

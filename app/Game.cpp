@@ -1,8 +1,10 @@
 // Runs the game: the engine and its frame loop.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -13,7 +15,9 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -34,19 +38,36 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
     return std::pair{*width, *height};
 }
 
+namespace {
+
+// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time)
+// depends on when it was run: 2024-01-01T00:00:00Z.
+constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
+
+}  // namespace
+
 int RunGame(const GameOptions& options) {
     try {
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
-        // Headless runs with a frame count are simulations: the virtual clock makes them
-        // repeatable and as fast as the machine allows.
-        engineOptions.virtualClock = options.headless && frames.has_value();
+        const bool autoplay = !options.autoplay.empty();
+        // Headless runs with a frame count, and scripted headless runs, are simulations: the
+        // virtual clock makes them repeatable and as fast as the machine allows.
+        engineOptions.virtualClock = options.headless && (frames.has_value() || autoplay);
         if (options.screen) {
             engineOptions.screenWidth = options.screen->first;
             engineOptions.screenHeight = options.screen->second;
         }
         Eng::Engine engine(engineOptions);
+        // Every random draw of the game comes from the engine's source; a scripted run without
+        // a seed draws one and reports it, so that it can be run again.
+        const bool seeded = options.seed.has_value() || autoplay;
+        const std::uint32_t seed = options.seed ? *options.seed : (autoplay ? std::random_device{}() : 0u);
+        if (seeded) {
+            Eng::Random::InitState(seed);
+            if (auto* clock = engine.virtualClock()) clock->SetUtcNow(Eng::UtcTime(kSeededRunEpoch));
+        }
         std::unique_ptr<GameDisplay> display;
         try {
             display = std::make_unique<GameDisplay>(engine, options);
@@ -63,7 +84,20 @@ int RunGame(const GameOptions& options) {
         for (const std::string& text : options.taps)
             if (auto tap = ParseTap(text)) taps.push_back(*tap);
         ScheduleTaps(engine, std::move(taps));
+        std::unique_ptr<Halvren::Mobrush::Autoplay::AutoPlayer> player;
+        if (autoplay) {
+            Halvren::Mobrush::Autoplay::AutoPlayOptions play;
+            play.strategy = *Halvren::Mobrush::Autoplay::ParseStrategy(options.autoplay);
+            play.seed = seed;
+            play.runReport = options.runReport;
+            play.levels = options.autoplayLevels;
+            // Headless, a scripted run without an end of its own plays one level.
+            if (!play.levels && options.headless && !options.frames) play.levels = 1;
+            player = std::make_unique<Halvren::Mobrush::Autoplay::AutoPlayer>(engine, std::move(play));
+        }
         engine.Run(frames);
+        if (player && !player->Finished()) player->WriteReport(frames && Eng::Time::frameCount() >= *frames ? "frames" : "quit");
+        player.reset();
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
         const int audioExit = audio.Finish();

@@ -48,7 +48,8 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
 GameDisplay::~GameDisplay() = default;
 
 std::optional<std::int64_t> GameDisplay::FramesToRun(const GameOptions& options) {
-    if (!options.frames && !options.screenshot.empty()) return 1;
+    // A scripted run ends where its player stops it; its screenshot is that last frame.
+    if (!options.frames && !options.screenshot.empty() && options.autoplay.empty()) return 1;
     return options.frames;
 }
 
