@@ -257,9 +257,10 @@ BotPicks AutoPlayer::SampleBot() {
 }
 
 bool AutoPlayer::IsTopmostAt(const Eng::GameObject& button, Eng::Vec2 point) const {
-    const auto* events = Eng::EventSystem::TryCurrent();
-    if (!events) return false;
-    for (const Eng::GameObject* at = events->RaycastTop(point); at; at = at->parent())
+    // NOTE: the UI's event system is made on the first pointer event; before the first tap it
+    // is made here, as that tap would make it.
+    const Eng::EventSystem& events = Eng::EventSystem::Current();
+    for (const Eng::GameObject* at = events.RaycastTop(point); at; at = at->parent())
         if (at == &button) return true;
     return false;
 }
