@@ -147,9 +147,13 @@ Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace) {
     box.SetSize({kFinishWidth, 1.0f, 0.4f});
     box.SetIsTrigger(true);
     finish.triggerSource = finishPlace.AddComponent<Vorn::Core::TriggerSource>();
-    bool made = false;
-    Eng::GameObject& line = Place(finishPlace, "Line", {0.0f, 0.015f, 0.0f}, &made);
-    if (made) line.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kFinishWidth, 0.6f), Eng::Color::White());
+    // A finish the area already marks (its chequered band) gets no line of ours: two flat
+    // markings at one height flicker through each other.
+    if (finishPlace.GetComponentsInChildren<Eng::MeshRenderer>(true).empty()) {
+        bool made = false;
+        Eng::GameObject& line = Place(finishPlace, "Line", {0.0f, 0.015f, 0.0f}, &made);
+        if (made) line.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kFinishWidth, 0.6f), Eng::Color::White());
+    }
     finish.playerTarget = Place(finishPlace, AreaLayout::kPlayerEndPoint, {-1.0f, 0.0f, kEndPointsBeyond}).transform();
     finish.botTarget = Place(finishPlace, AreaLayout::kBotEndPoint, {1.0f, 0.0f, kEndPointsBeyond}).transform();
     return finish;

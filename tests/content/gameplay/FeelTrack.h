@@ -12,6 +12,7 @@
 #include "src/gameplay/choices/ChooseGenerator.h"
 #include "src/gameplay/makers/ChoiceMaker.h"
 #include "tests/src/gameplay/support/AreaFixture.h"
+#include "tests/src/gameplay/support/PanelFixture.h"
 
 namespace Mobrush::Content::Gameplay::Testing {
 
@@ -31,6 +32,8 @@ struct Track {
         c.Bind<Choices::IChooseGenerator>().To<Choices::ChooseGenerator>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Player).To<Makers::PlayerChoiceMaker>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Bot).To<Makers::BotChoiceMaker>().AsSingle();
+        // The choice buttons tap with the game's sounds.
+        Halvren::Mobrush::Testing::BindTapSounds(world);
         c.Start();
         Halvren::Mobrush::Testing::StopPlayOnEnding(world);
         Eng::Resources::SetRoot(world.harness.engine().assetsDir());
