@@ -52,8 +52,11 @@ bool CrowdFeel::IsMine(const Characters::CharacterPtr& character) const {
 }
 
 void CrowdFeel::OnAmountChanged(const Characters::CharacterPtr& character, std::int32_t amount) {
-    if (amount == 0 || fighting_ || !IsMine(character)) return;
+    if (!IsMine(character)) return;
     const std::int32_t count = counts_->GetByType(character->Type());
+    // A crowd wiped out leaves no label: its "0" would sit on the winner's count.
+    if (auto* pulse = labelPop.Get()) pulse->gameObject().SetActive(count > 0);
+    if (amount == 0 || fighting_) return;
     if (auto* pulse = labelPop.Get()) pulse->FlashAndPop();
     if (auto* c = crowd.Get()) c->Burst(BurstStrength(amount, count));
     if (auto* p = puff.Get()) {

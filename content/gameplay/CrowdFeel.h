@@ -24,6 +24,8 @@ namespace Mobrush::Content::Gameplay {
 //   A loss before the finish    the crowd squeezes in, a puff of smoke, the label pops.
 //   From the finish on           losses are the fight's, one unit at a time, and show with
 //                                the units' own splashes; the crowd does not squeeze for them.
+//   A count of 0                 the label (the object of labelPop) goes, and comes back with
+//                                units: a wiped-out crowd's "0" would sit on the winner's count.
 //   LevelEnding                  a crowd with units left (the winner) cheers for cheerSeconds,
 //                                about the wait before the level's window opens.
 class CrowdFeel : public Eng::Component, public Eng::IInjectable {

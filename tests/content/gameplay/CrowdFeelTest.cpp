@@ -88,6 +88,9 @@ TEST(CrowdFeel, TheFightDoesNotSqueezeTheCrowdsAndOnlyTheWinnerCheers) {
     track.world.harness.RunFrames(1);
     EXPECT_TRUE(player.cheering());
     EXPECT_FALSE(bot.cheering());
+    // The wiped-out crowd's label is gone; the winner's stays.
+    EXPECT_FALSE(FeelOf(*level.Bot()).labelPop->gameObject().activeSelf());
+    EXPECT_TRUE(FeelOf(*level.Player()).labelPop->gameObject().activeSelf());
     track.world.harness.RunFrames(static_cast<int>(FeelOf(*level.Player()).cheerSeconds / Eng::Time::deltaTime()) + 2);
     EXPECT_FALSE(player.cheering());
 }
