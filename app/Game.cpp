@@ -16,8 +16,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/autoplay/AutoPlayer.h"
 #include "src/startup/GameStartup.h"
 
@@ -67,6 +69,7 @@ std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int w
 
 int RunGame(const GameOptions& options) {
     try {
+        if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
@@ -79,6 +82,8 @@ int RunGame(const GameOptions& options) {
             engineOptions.screenHeight = options.screen->second;
         }
         Eng::Engine engine(engineOptions);
+        // The engine has said why; a game that cannot keep its progress must not seem to run.
+        if (!engine.dataDirProblem().empty()) return 2;
         // Every random draw of the game comes from the engine's source; a scripted run without
         // a seed draws one and reports it, so that it can be run again.
         const bool seeded = options.seed.has_value() || autoplay;
@@ -122,6 +127,8 @@ int RunGame(const GameOptions& options) {
             if (!play.levels && options.headless && !options.frames) play.levels = 1;
             player = std::make_unique<Halvren::Mobrush::Autoplay::AutoPlayer>(engine, std::move(play));
         }
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         engine.Run(frames);
         if (player && !player->Finished()) player->WriteReport(frames && Eng::Time::frameCount() >= *frames ? "frames" : "quit");
         player.reset();
