@@ -173,10 +173,14 @@ void BuildReviveWindow(Eng::GameObject& root) {
 
     Eng::GameObject& dial = card.CreateChild("Countdown");
     Box(dial, {0.5f, 0.5f}, {300.0f, 300.0f}, {0.0f, 140.0f});
-    dial.AddComponent<Eng::Image>().SetColor(kCountdownTrack);
+    // The round skin drawn whole (not sliced) is a disc.
+    Eng::Image& track = dial.AddComponent<Eng::Image>();
+    track.SetSprite(Skin::PillSprite());
+    track.SetColor(kCountdownTrack);
     Eng::GameObject& fill = dial.CreateChild("Fill");
     Band(fill, 0.0f, 1.0f);
     Eng::Image& ring = fill.AddComponent<Eng::Image>();
+    ring.SetSprite(Skin::PillSprite());
     ring.SetColor(kCountdownFill);
     ring.SetType(Eng::ImageType::Filled);
     ring.SetFillMethod(Eng::FillMethod::Radial360);
@@ -184,7 +188,9 @@ void BuildReviveWindow(Eng::GameObject& root) {
     window.fillImage = ring;
     Eng::GameObject& face = dial.CreateChild("Face");
     Box(face, {0.5f, 0.5f}, {220.0f, 220.0f});
-    face.AddComponent<Eng::Image>().SetColor(Eng::Color::White());
+    Eng::Image& disc = face.AddComponent<Eng::Image>();
+    disc.SetSprite(Skin::PillSprite());
+    disc.SetColor(Eng::Color::White());
     Eng::GameObject& seconds = face.CreateChild("Seconds");
     Band(seconds, 0.0f, 1.0f);
     window.secondsLabel = AddText(seconds, "3", 150.0f, kCountdownFill);
