@@ -21,6 +21,9 @@ struct GameOptions {
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
+    // Where the remote configuration is fetched from, over the variable and the settings
+    // asset; an empty text names none.
+    std::optional<std::string> remoteConfigUrl;
     // The scripted player's strategy ("idle", "random", "greedy", "expert"); empty: none.
     std::string autoplay;
     // Seeds every random source of the game (and the scripted player's); none: a fresh seed
@@ -29,9 +32,6 @@ struct GameOptions {
     // The scripted player stops the run once this many levels have ended and been answered.
     std::optional<int> autoplayLevels;
     std::string runReport;               // where the scripted player writes its run report
-    // Where the remote configuration is fetched from, over the variable and the settings
-    // asset; an empty text names none.
-    std::optional<std::string> remoteConfigUrl;
     // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
     // headless pictures, the renderer's automatic choice in a window.
     std::optional<int> msaa;

@@ -116,6 +116,8 @@ int RunGame(const GameOptions& options) {
         for (const std::string& text : options.taps)
             if (auto tap = ParseTap(text)) taps.push_back(*tap);
         ScheduleTaps(engine, std::move(taps));
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         std::unique_ptr<Halvren::Mobrush::Autoplay::AutoPlayer> player;
         if (autoplay) {
             Halvren::Mobrush::Autoplay::AutoPlayOptions play;
@@ -127,8 +129,6 @@ int RunGame(const GameOptions& options) {
             if (!play.levels && options.headless && !options.frames) play.levels = 1;
             player = std::make_unique<Halvren::Mobrush::Autoplay::AutoPlayer>(engine, std::move(play));
         }
-        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
-        Eng::QuitSignals::Install();
         engine.Run(frames);
         if (player && !player->Finished()) player->WriteReport(frames && Eng::Time::frameCount() >= *frames ? "frames" : "quit");
         player.reset();
