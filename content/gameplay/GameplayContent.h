@@ -103,9 +103,10 @@ Halvren::Mobrush::Makers::BotDecisionTimer& AddBotDecisionTimer(Eng::GameObject&
 Halvren::Mobrush::Tutorial::TutorialLevel& AddTutorialLevel(Eng::GameObject& areaRoot,
                                                            Halvren::Mobrush::Assembly::MobrushLevel& level,
                                                            float stopLineZ);
-// The tutorial's view "Tutorial" under `place` (the game window's "Tutorial" band: the whole
-// safe area, drawn over the choice panel), pointing at the buttons of `panel` with the hand
-// pointer: a white glove whose fingertip is the pointer's position, tapping gently.
+// The tutorial's view on `place` (the game window's "Tutorial" band: the whole safe area,
+// drawn over the choice panel; given a stretched rectangle when it has none), pointing at the
+// buttons of `panel` with the hand pointer: a white glove whose fingertip is the pointer's
+// position, tapping gently.
 Halvren::Mobrush::Tutorial::TutorialView& AddTutorialView(Eng::GameObject& place,
                                                          Halvren::Mobrush::Panel::ChoicesPanelView& panel);
 

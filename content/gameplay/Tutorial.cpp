@@ -77,9 +77,8 @@ Tutorial::TutorialLevel& AddTutorialLevel(Eng::GameObject& areaRoot, Assembly::M
 }
 
 Tutorial::TutorialView& AddTutorialView(Eng::GameObject& place, Panel::ChoicesPanelView& panel) {
-    Eng::GameObject& object = place.CreateChild("Tutorial");
-    object.AddComponent<Eng::RectTransform>().Stretch();
-    auto& view = object.AddComponent<Tutorial::TutorialView>();
+    if (!place.GetComponent<Eng::RectTransform>()) place.AddComponent<Eng::RectTransform>().Stretch();
+    auto& view = place.AddComponent<Tutorial::TutorialView>();
     view.hand = kTutorialHand;
     view.choicesPanelView = panel;
     return view;

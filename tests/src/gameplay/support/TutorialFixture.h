@@ -77,7 +77,7 @@ public:
         window->AddComponent<Eng::RectTransform>();
         window->AddComponent<Eng::Canvas>();
         panel = ::Mobrush::Content::Gameplay::AddChoicesPanel(*window);
-        view = ::Mobrush::Content::Gameplay::AddTutorialView(*window, *panel);
+        view = ::Mobrush::Content::Gameplay::AddTutorialView(window->CreateChild("Tutorial"), *panel);
         c.InjectGameObject(*window);
         // By pointer: a handler holding the bus that holds it would keep both alive for ever.
         world.bus->Subscribe<LevelBased::LevelStarted>([w = &window] {
