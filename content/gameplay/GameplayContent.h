@@ -92,7 +92,8 @@ Halvren::Mobrush::Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace)
 Halvren::Mobrush::Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z);
 // The gameplay of a level area built from its description (its root carries the
 // LevelBased::AreaLayout): the level view, every gate fitted with the slots its description
-// gives, the gate list in fill order, and the finish on its place. Throws
+// gives, the gate list in fill order, the finish on its place and, on the tutorial area, the
+// tutorial with its stop line. Throws
 // std::invalid_argument naming the area when the root has no layout or its description
 // names no known operation.
 Halvren::Mobrush::Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot);

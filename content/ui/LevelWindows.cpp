@@ -152,8 +152,10 @@ void BuildGameWindow(Eng::GameObject& root) {
     Eng::GameObject& area = SafeArea(root);
     Eng::GameObject& choices = area.CreateChild("ChoicesPanel");
     Band(choices, 0.0f, 0.27f);
-    Gameplay::AddChoicesPanel(choices);
-    Band(area.CreateChild("Tutorial"), 0.0f, 1.0f);
+    auto& panel = Gameplay::AddChoicesPanel(choices);
+    Eng::GameObject& tutorial = area.CreateChild("Tutorial");
+    Band(tutorial, 0.0f, 1.0f);
+    Gameplay::AddTutorialView(tutorial, panel);
 }
 
 }  // namespace

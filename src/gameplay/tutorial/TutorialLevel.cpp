@@ -15,6 +15,7 @@ void TutorialLevel::Inject(Eng::Injector& injector) {
 void TutorialLevel::Start() {
     if (IsTutorialAlreadyWatched()) return;
     startedToken_ = bus_->Subscribe<LevelBased::LevelStarted>([this] { OnLevelStarted(); });
+    endingToken_ = bus_->Subscribe<LevelBased::LevelEnding>([this] { OnLevelEnding(); });
     if (auto* trigger = triggerSource.Get())
         stopListener_ = trigger->OnEnter().Add([self = Eng::Ref<TutorialLevel>(this)](Eng::Collider& other) {
             if (auto* tutorial = self.Get()) tutorial->Stop(other);
@@ -22,13 +23,24 @@ void TutorialLevel::Start() {
 }
 
 void TutorialLevel::OnDestroy() {
-    if (bus_ && startedToken_) bus_->TryUnsubscribe(startedToken_);
-    startedToken_ = {};
+    if (bus_) {
+        if (startedToken_) bus_->TryUnsubscribe(startedToken_);
+        if (endingToken_) bus_->TryUnsubscribe(endingToken_);
+    }
+    startedToken_ = endingToken_ = {};
     if (auto* trigger = triggerSource.Get(); trigger && stopListener_) trigger->OnEnter().Remove(stopListener_);
     stopListener_ = 0;
 }
 
-void TutorialLevel::OnLevelStarted() { Eng::StartRoutine(*this, RunLevelStart(Eng::Ref<TutorialLevel>(this))); }
+void TutorialLevel::OnLevelStarted() {
+    OnLevelEnding();
+    levelStart_ = Eng::StartRoutine(*this, RunLevelStart(Eng::Ref<TutorialLevel>(this)));
+}
+
+void TutorialLevel::OnLevelEnding() {
+    if (levelStart_) Eng::StopRoutine(levelStart_);
+    levelStart_ = {};
+}
 
 Eng::FrameRoutine TutorialLevel::RunLevelStart(Eng::Ref<TutorialLevel> self) {
     // Hosted by the tutorial: never resumed once its area is gone. The frame lets the game

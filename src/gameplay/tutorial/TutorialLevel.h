@@ -26,6 +26,9 @@ namespace Halvren::Mobrush::Tutorial {
 // crowds run at full speed and the flag is stored as true. A crowd reaching the stop line
 // before that stops the bot's timer and both crowds, which stand until Resume.
 // The flag is written only by Resume: leaving the level earlier shows the tutorial again.
+// NOTE: a level that ends (LevelEnding) before the slow-down also ends the run up to it: the
+// ending has stopped the crowds and closed the game window with the view, and a slow-down
+// after it would set the stopped crowds running again.
 // NOTE: Resume restarts the bot's timer, which has been counting since LevelStarted; the new
 // start replaces the running count (one count runs at a time), so the bot never picks on two
 // counts at once and LevelEnding's stop still finds the count that runs.
@@ -47,6 +50,7 @@ public:
     void OnDestroy() override;
 
     void OnLevelStarted();
+    void OnLevelEnding();
     void SlowDown();
     void Resume();
     void Stop(Eng::Collider& collider);
@@ -70,6 +74,8 @@ private:
     mutable std::optional<Vorn::Sound::StoredPreferenceValue<bool>> watched_;
     bool isTutorialDone_ = false;
     Eng::SignalToken startedToken_;
+    Eng::SignalToken endingToken_;
+    Eng::RoutineHandle levelStart_;
     Vorn::Core::TriggerSource::Slot::Id stopListener_ = 0;
 };
 

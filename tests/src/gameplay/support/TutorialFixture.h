@@ -21,6 +21,7 @@
 #include "src/gameplay/tutorial/TutorialLevel.h"
 #include "src/gameplay/tutorial/TutorialView.h"
 #include "tests/src/gameplay/support/AreaFixture.h"
+#include "tests/src/gameplay/support/PanelFixture.h"
 
 namespace Halvren::Mobrush::Testing {
 
@@ -56,6 +57,7 @@ public:
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Player).FromInstance(player);
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Bot).FromInstance(bot);
         c.Bind<Choices::IChooseGenerator>().FromInstance(generator);
+        BindTapSounds(world);
         world.UseLevel(10, 2);
         c.Start();
 

@@ -69,6 +69,21 @@ TEST(TutorialLevel, TheDelayIsRealTimeWhateverTheGamesTimeScale) {
     EXPECT_NEAR(Eng::Time::unscaledTime() - start, 1.0 + 2 * kFrame, 2 * kFrame);
 }
 
+// A level may end in the delay (a gate wipes a crowd out, the debug view completes it): the
+// ending stopped the crowds, and the tutorial must not set them running again.
+TEST(TutorialLevel, ALevelEndingBeforeTheSlowDownEndsTheTutorialRun) {
+    TutorialWorld t(false);
+    t.world.StartLevel();
+    t.world.harness.RunFrames(10);
+    t.world.bus->Fire<LevelBased::LevelEnding>();
+    ASSERT_TRUE(BothStanding(t));
+    t.world.harness.RunFrames(100);
+    EXPECT_TRUE(BothStanding(t));
+    EXPECT_FALSE(t.view->handObject());
+    EXPECT_EQ(TutorialWorld::StoredFlag(), "False");
+    for (const auto& line : t.world.harness.capture().lines()) EXPECT_NE(line.level, Eng::LogLevel::Exception) << line.text;
+}
+
 TEST(TutorialLevel, APlayerWhoFinishesBeforeTheStopLineNeverSeesTheCrowdsStop) {
     TutorialWorld t(false);
     t.world.StartLevel();
