@@ -24,5 +24,6 @@ inline constexpr Eng::Color kUsedButton{0.55f, 0.55f, 0.55f, 0.6f};
 void RegisterCrowdTemplates();
 void RegisterGateTemplates();
 void RegisterPanelTemplates();
+void RegisterTutorialTemplates();
 
 }  // namespace Mobrush::Content::Gameplay

@@ -188,6 +188,7 @@ Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot) {
         FitFinish(*finish);
     else
         AddFinish(areaRoot, description.finishZ);
+    if (description.stopLineZ) AddTutorialLevel(areaRoot, level, *description.stopLineZ);
     return level;
 }
 
