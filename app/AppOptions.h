@@ -18,6 +18,18 @@ struct GameOptions {
     std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
+    // Seeds the random source; on the virtual clock UTC then starts at a fixed instant, so a
+    // headless run is the same every time.
+    std::optional<std::uint32_t> seed;
+    // A remote-config document ({"entries": {...}}) applied as if the service had sent it.
+    std::string config;
+    // Record the session into this file, or replay the session recorded in it.
+    std::string record;
+    std::string replay;
+    // A simulator's run: write the run report here at the level's end, or stall after
+    // stallSeconds of game time.
+    std::string runReport;
+    double stallSeconds = 300.0;
 };
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.

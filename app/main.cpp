@@ -11,6 +11,7 @@
 #include "app/ConfigTool.h"
 #include "app/LevelsTool.h"
 #include "app/SaveTool.h"
+#include "app/SimTool.h"
 
 namespace Mobrush::App {
 
@@ -21,6 +22,7 @@ static const Tool kTools[] = {
     {"save", AddSaveTool},
     {"analytics", AddAnalyticsTool},
     {"levels", AddLevelsTool},
+    {"sim", AddSimTool},
     {nullptr, nullptr},  // keeps the table valid while it has no tools
 };
 
@@ -59,6 +61,26 @@ int main(int argc, char** argv) {
                 return ParseScreenSize(text) ? std::string() : "must be WxH in pixels, not '" + text + "'";
             },
             "WxH"));
+
+    app.add_option("--seed", game.seed,
+                   "Seed the random source (a headless run with --frames is then the same every time)");
+    app.add_option("--config", game.config,
+                   "Apply this remote-config document ({\"entries\": {...}}) as if the service had sent it")
+        ->check(CLI::ExistingFile);
+    CLI::Option* record = app.add_option(
+        "--record", game.record, "Record the session (its seed, configuration and every input event) into FILE");
+    CLI::Option* replay =
+        app.add_option("--replay", game.replay, "Play the session recorded in FILE back to the same state")
+            ->check(CLI::ExistingFile);
+    replay->excludes(record)->excludes("--seed")->excludes("--config")->excludes("--screen")->excludes("--frames");
+    CLI::Option* runReport = app.add_option(
+        "--run-report", game.runReport,
+        "A simulator's run: write the run's report into FILE when its level ends or stalls, then exit");
+    runReport->needs(headless)->excludes(replay);
+    app.add_option("--stall-seconds", game.stallSeconds,
+                   "With --run-report: the game time after which a run without an outcome is stalled (default 300)")
+        ->needs(runReport)
+        ->check(CLI::Range(1.0, 86400.0));
 
     int toolExit = 0;
     for (const Tool& tool : kTools)

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -31,7 +32,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), hooks_(kPh
     previous_ = gCurrent;
     gCurrent = this;
     if (options_.virtualClock)
-        clock_ = std::make_unique<VirtualClock>(options_.virtualFrameSeconds);
+        clock_ = std::make_unique<VirtualClock>(options_.virtualFrameSeconds, options_.virtualStepsInRealTime);
     else
         clock_ = std::make_unique<RealClock>();
     lastClock_ = clock_->Now();
@@ -217,12 +218,13 @@ void Engine::Frame() {
 void Engine::Run(std::optional<std::int64_t> frames) {
     std::int64_t ran = 0;
     while (!quitRequested_ && (!frames || ran < *frames)) {
-        const double start = clock_->Now();
+        // The wall clock, not the engine's: a paced virtual clock reads the same all frame long.
+        const auto start = std::chrono::steady_clock::now();
         Frame();
         ++ran;
-        if (!clock_->isVirtual() && targetFrameRate_ > 0) {
+        if (clock_->pacesToRealTime() && targetFrameRate_ > 0) {
             const double budget = 1.0 / targetFrameRate_;
-            const double spent = clock_->Now() - start;
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (spent < budget)
                 std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }

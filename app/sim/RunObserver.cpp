@@ -1,0 +1,76 @@
+// Following a run's level to its outcome.
+#include "app/sim/RunObserver.h"
+
+#include "engine/core/Log.h"
+#include "engine/di/ProjectContext.h"
+#include "src/levels/ILevelProvider.h"
+#include "src/levels/LevelSignals.h"
+
+namespace Mobrush::Sim {
+
+namespace LB = Halvren::LevelBased;
+
+RunObserver::RunObserver(Eng::Engine& engine, std::filesystem::path reportFile, double stallSeconds)
+    : engine_(engine), reportFile_(std::move(reportFile)), stallSeconds_(stallSeconds) {
+    subscribeHook_ = engine.AddHook(Eng::EnginePhase::EarlyUpdate, 0, [this] { TrySubscribe(); });
+    stallHook_ = engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [this] {
+        if (!result_ && engine_.clock().Now() >= stallSeconds_) End(RunOutcome::Stalled);
+    });
+}
+
+RunObserver::~RunObserver() {
+    engine_.RemoveHook(subscribeHook_);
+    engine_.RemoveHook(stallHook_);
+}
+
+void RunObserver::TrySubscribe() {
+    Eng::Container* container = Eng::ProjectContext::TryGet();
+    if (container == nullptr || !Eng::ProjectContext::IsBuilt()) return;
+    auto bus = container->TryResolve<Eng::SignalBus>();
+    if (bus == nullptr || !bus->IsDeclared<LB::LevelStarted>()) return;
+    engine_.RemoveHook(subscribeHook_);
+    subscribeHook_ = {};
+    started_ = bus->SubscribeScoped<LB::LevelStarted>([this] { OnStarted(); });
+    completing_ = bus->SubscribeScoped<LB::LevelCompleting>([this] { End(RunOutcome::Won); });
+    failing_ = bus->SubscribeScoped<LB::LevelFailing>([this] { End(RunOutcome::Lost); });
+}
+
+void RunObserver::OnStarted() {
+    if (result_ || startedAt_) return;
+    startedAt_ = engine_.clock().Now();
+    if (auto provider = Eng::ProjectContext::Get().TryResolve<LB::ILevelProvider>()) {
+        if (auto level = provider->CurrentLevel()) {
+            running_.level = level->LevelNumber();
+            running_.levelId = level->Config().LevelId;
+        }
+    }
+}
+
+void RunObserver::End(RunOutcome outcome) {
+    if (result_) return;
+    // An outcome before the level started (a debug signal at home) is no outcome of a level.
+    if (outcome != RunOutcome::Stalled && !startedAt_) return;
+    RunResult result = running_;
+    result.outcome = outcome;
+    result.duration = startedAt_ ? engine_.clock().Now() - *startedAt_ : 0.0;
+    result.frames = engine_.timeState().frameCount;
+    // PENDING: the crowds' final counts and the gates filled come from the gameplay's unit
+    // count store and gate provider, which this build does not have; they stay null.
+    result_ = result;
+    started_.Reset();
+    completing_.Reset();
+    failing_.Reset();
+    try {
+        WriteRunReport(reportFile_, result);
+        reported_ = true;
+    } catch (const std::exception& error) {
+        Eng::Log::Error("Cannot write the run report " + reportFile_.string() + ": " + error.what());
+    }
+    engine_.Quit();
+}
+
+void RunObserver::EndIfRunning() {
+    if (!result_) End(RunOutcome::Stalled);
+}
+
+}  // namespace Mobrush::Sim
