@@ -188,9 +188,10 @@ int RunGame(const GameOptions& options) {
                        " frames");
         int sessionExit = 0;
         if (recorder && !recorder->Finish()) sessionExit = 1;
-        if (observer) {
-            observer->EndIfRunning();
-            if (!observer->reported()) sessionExit = 1;
+        if (observer && !observer->reported()) {
+            // Stopped from outside (a signal, a frame limit) before an outcome or a stall.
+            std::fprintf(stderr, "mobrush: the run ended before its level did; no run report was written\n");
+            sessionExit = 1;
         }
         if (replayer) {
             std::fprintf(stderr, "mobrush: replayed %lld frames and %zu input events of %s; the data folder is %s\n",

@@ -30,10 +30,6 @@
 #include "engine/di/ProjectContext.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/levels/LevelBasedConfigs.h"
-#include "src/saves/SaveDocument.h"
-#include "src/saves/SaveModelConverter.h"
-#include "src/saves/SavePacker.h"
-#include "src/saves/Serialization.h"
 
 namespace Mobrush::App {
 
@@ -42,8 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Mobrush::Sim;
 
-// The save date of a placed save: fixed, so a run's save repeats with the run.
-constexpr std::int64_t kPlacedSaveMillis = 1704067200000;
 constexpr std::uintmax_t kMaxShardBytes = 256u << 20;
 
 struct SimToolOptions {
@@ -105,7 +99,6 @@ ResolvedLevels ResolveLevels(const fs::path& dataDir, std::optional<LevelRange> 
                            : LevelRange{1, static_cast<std::int32_t>(order.TutorialLevelsOrder.size() +
                                                                       order.MainLevelsOrder.size())};
     if (resolved.range.last < 1) throw std::runtime_error("the level order has no level");
-    Vorn::Saves::SavePacker packer;
     for (std::int32_t level = resolved.range.first; level <= resolved.range.last; ++level) {
         std::string id;
         try {
@@ -114,12 +107,7 @@ ResolvedLevels ResolveLevels(const fs::path& dataDir, std::optional<LevelRange> 
             throw std::runtime_error("level " + std::to_string(level) + " has no place in the level order: " + error.what());
         }
         resolved.levels.push_back({level, id});
-        Vorn::Saves::SaveDocument document = Vorn::Saves::SaveDocument::object();
-        document[Vorn::Saves::SaveModelConverter::HeaderKey] = {
-            {"saveDate", Vorn::Saves::SaveDateTime::FromUnixMillisecondsToDocument(kPlacedSaveMillis)},
-            {"serializationVersion", Vorn::Saves::Serialization::CurrentVersion()}};
-        document["LevelSave"] = {{"Level", level}};
-        resolved.saves.emplace(level, packer.Pack(document));
+        resolved.saves.emplace(level, SaveAtLevel(level));
     }
     return resolved;
 }

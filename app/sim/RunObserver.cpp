@@ -35,10 +35,10 @@ void RunObserver::TrySubscribe() {
     failing_ = bus->SubscribeScoped<LB::LevelFailing>([this] { End(RunOutcome::Lost); });
 }
 
-void RunObserver::OnStarted() {
-    if (result_ || startedAt_) return;
-    startedAt_ = engine_.clock().Now();
-    if (auto provider = Eng::ProjectContext::Get().TryResolve<LB::ILevelProvider>()) {
+void RunObserver::TakeCurrentLevel() {
+    Eng::Container* container = Eng::ProjectContext::TryGet();
+    if (container == nullptr || !Eng::ProjectContext::IsBuilt()) return;
+    if (auto provider = container->TryResolve<LB::ILevelProvider>()) {
         if (auto level = provider->CurrentLevel()) {
             running_.level = level->LevelNumber();
             running_.levelId = level->Config().LevelId;
@@ -46,10 +46,18 @@ void RunObserver::OnStarted() {
     }
 }
 
+void RunObserver::OnStarted() {
+    if (result_ || startedAt_) return;
+    startedAt_ = engine_.clock().Now();
+    TakeCurrentLevel();
+}
+
 void RunObserver::End(RunOutcome outcome) {
     if (result_) return;
     // An outcome before the level started (a debug signal at home) is no outcome of a level.
     if (outcome != RunOutcome::Stalled && !startedAt_) return;
+    // A run that stalls before its level started still says which level it was on.
+    if (!startedAt_) TakeCurrentLevel();
     RunResult result = running_;
     result.outcome = outcome;
     result.duration = startedAt_ ? engine_.clock().Now() - *startedAt_ : 0.0;
@@ -67,10 +75,6 @@ void RunObserver::End(RunOutcome outcome) {
         Eng::Log::Error("Cannot write the run report " + reportFile_.string() + ": " + error.what());
     }
     engine_.Quit();
-}
-
-void RunObserver::EndIfRunning() {
-    if (!result_) End(RunOutcome::Stalled);
 }
 
 }  // namespace Mobrush::Sim

@@ -26,12 +26,11 @@ public:
     const std::optional<RunResult>& result() const { return result_; }
     // True when the report was written (false with the reason logged when it could not be).
     bool reported() const { return reported_; }
-    // Ends the run as stalled now unless it has ended (the engine stopped before an outcome).
-    void EndIfRunning();
 
 private:
     void TrySubscribe();
     void OnStarted();
+    void TakeCurrentLevel();
     void End(RunOutcome outcome);
 
     Eng::Engine& engine_;

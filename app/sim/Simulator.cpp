@@ -5,6 +5,10 @@
 #include <stdexcept>
 
 #include "engine/core/Files.h"
+#include "src/saves/SaveDocument.h"
+#include "src/saves/SaveModelConverter.h"
+#include "src/saves/SavePacker.h"
+#include "src/saves/Serialization.h"
 
 namespace Mobrush::Sim {
 
@@ -19,11 +23,28 @@ std::string LogTail(const fs::path& log) {
     constexpr std::size_t kTail = 400;
     std::string tail = text->size() > kTail ? text->substr(text->size() - kTail) : *text;
     while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
-    if (auto lastLine = tail.rfind('\n'); lastLine != std::string::npos) tail = tail.substr(lastLine + 1);
+    // The last two lines: a failure is often said on the one before the last.
+    auto cut = tail.rfind('\n');
+    if (cut != std::string::npos && cut > 0) cut = tail.rfind('\n', cut - 1);
+    if (cut != std::string::npos) tail = tail.substr(cut + 1);
+    for (char& c : tail)
+        if (c == '\n' || c == '\r') c = ' ';
     return tail;
 }
 
+// 2024-01-01T00:00:00Z.
+constexpr std::int64_t kPlacedSaveMillis = 1704067200000;
+
 }  // namespace
+
+std::string SaveAtLevel(std::int32_t level) {
+    Vorn::Saves::SaveDocument document = Vorn::Saves::SaveDocument::object();
+    document[Vorn::Saves::SaveModelConverter::HeaderKey] = {
+        {"saveDate", Vorn::Saves::SaveDateTime::FromUnixMillisecondsToDocument(kPlacedSaveMillis)},
+        {"serializationVersion", Vorn::Saves::Serialization::CurrentVersion()}};
+    document["LevelSave"] = {{"Level", level}};
+    return Vorn::Saves::SavePacker().Pack(document);
+}
 
 RunFolder FolderOf(const fs::path& workDir, const PlannedRun& run) {
     RunFolder folder;

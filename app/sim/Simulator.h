@@ -26,6 +26,11 @@ struct RunFolder {
 
 RunFolder FolderOf(const std::filesystem::path& workDir, const PlannedRun& run);
 
+// The bytes of a save file ("save.dat") that starts the game at `level`: a save of the current
+// serialization version holding only the level record, dated at a fixed instant so that a run
+// repeats with its save. Needs the game's resources (the save's key material).
+std::string SaveAtLevel(std::int32_t level);
+
 // What starts one run; the production one starts the game itself (see GameRunCommand), tests
 // give a stand-in of their own.
 using RunCommandMaker = std::function<ChildCommand(const PlannedRun&, const RunFolder&)>;
