@@ -5,6 +5,10 @@
 // tween must do at the least). Routines: 1,000 routines stepped once per frame, against a
 // loop polling as many std::function conditions. The frame: Engine::Frame() with no work,
 // bare and with the async runtime and tween manager installed.
+// Coroutines: 1,000 Task coroutines each waiting for the next frame in a loop, one frame of
+// them resumed, as member coroutines of 1,000 components (ended with their component, so
+// each wait goes through its gate) against free coroutines; and a completion source awaited
+// by 1,000 coroutines on the main thread, completed there.
 // Per-item times are in the counters ("ns/item"); the last lines print each ratio against
 // its baseline.
 #include <benchmark/benchmark.h>
@@ -19,8 +23,12 @@
 #include <vector>
 
 #include "engine/async/AsyncRuntime.h"
+#include "engine/async/Awaiters.h"
 #include "engine/async/FrameRoutine.h"
+#include "engine/async/TaskCompletionSource.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -147,6 +155,67 @@ void RoutinesBaseline(benchmark::State& state) {
 }
 BENCHMARK(RoutinesBaseline)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+Eng::Task<> FreeEveryFrame(long& steps) {
+    for (;;) {
+        ++steps;
+        co_await Eng::NextFrame();
+    }
+}
+
+class Unit : public Eng::Component {
+public:
+    Eng::Task<> EveryFrame(long& steps) {
+        for (;;) {
+            ++steps;
+            co_await Eng::NextFrame();
+        }
+    }
+};
+
+// One frame in which `count` coroutines are resumed, per coroutine.
+template <typename Start>
+void FrameCoroutines(benchmark::State& state, const char* name, Start start) {
+    const int count = static_cast<int>(state.range(0));
+    auto engine = MakeEngine();
+    Eng::AsyncRuntime::Current();
+    long steps = 0;
+    for (int i = 0; i < count; ++i) start(steps);
+    engine->Frame();
+    Measure(state, name, count, [&] { engine->Frame(); });
+    benchmark::DoNotOptimize(steps);
+}
+
+void FreeCoroutinesResumed(benchmark::State& state) {
+    FrameCoroutines(state, "free coroutines resumed", [](long& steps) { FreeEveryFrame(steps); });
+}
+BENCHMARK(FreeCoroutinesResumed)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void MemberCoroutinesResumed(benchmark::State& state) {
+    FrameCoroutines(state, "member coroutines resumed", [](long& steps) {
+        Eng::GameObject::Create("unit").AddComponent<Unit>().EveryFrame(steps);
+    });
+}
+BENCHMARK(MemberCoroutinesResumed)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+Eng::Task<> AwaitOnce(Eng::Task<> task, long& resumed) {
+    co_await task;
+    ++resumed;
+}
+
+void SourceCompletedOnTheMainThread(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto engine = MakeEngine();
+    Eng::AsyncRuntime::Current();
+    long resumed = 0;
+    Measure(state, "awaited source completed", count, [&] {
+        Eng::TaskCompletionSource<> source;
+        for (int i = 0; i < count; ++i) AwaitOnce(source.GetTask(), resumed);
+        source.SetResult();
+    });
+    benchmark::DoNotOptimize(resumed);
+}
+BENCHMARK(SourceCompletedOnTheMainThread)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 void EmptyFrame(benchmark::State& state) {
     auto engine = MakeEngine();
     Measure(state, "frame bare", 1, [&] { engine->Frame(); });
@@ -183,5 +252,8 @@ int main(int argc, char** argv) {
                "routines baseline");
     PrintRatio("idle frame with async and tweens / bare frame", "frame with async and tweens",
                "frame bare");
+    PrintRatio("member coroutine resumed / free coroutine resumed", "member coroutines resumed",
+               "free coroutines resumed");
+    std::printf("size of an object's life token: %zu bytes\n", sizeof(Eng::LifeToken));
     return 0;
 }

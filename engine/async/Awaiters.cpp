@@ -11,24 +11,10 @@ namespace Eng {
 
 namespace {
 
-// The runtime, for code that must be on the main thread. Before any runtime exists the caller
-// is taken to be the engine's thread (the engine is used from its own thread only).
+// The runtime, for code that must be on the main thread.
 AsyncRuntime& MainThreadRuntime(const char* what) {
     if (MainThread::IsCurrent()) return AsyncRuntime::Current();
-    if (MainThread::Id() == std::thread::id{}) return AsyncRuntime::Current();
     throw std::logic_error(std::string(what) + " can only be awaited on the main thread");
-}
-
-bool OnMainThread() {
-    if (MainThread::IsCurrent()) return true;
-    // No runtime yet: it is made on first use by the engine's thread; nothing else can be
-    // main before that.
-    if (MainThread::Id() == std::thread::id{} && Engine::TryCurrent() != nullptr &&
-        !WorkerPool::IsWorkerThread()) {
-        AsyncRuntime::Current();
-        return MainThread::IsCurrent();
-    }
-    return false;
 }
 
 // A delay that can also end by cancellation: whoever claims the waiter first resumes it.
@@ -76,7 +62,7 @@ public:
     // NOTE: once the waiter is handed on it may resume (and free this awaiter) on another
     // thread, so only locals are used after that point.
     void await_suspend(std::coroutine_handle<> waiter) {
-        const bool main = OnMainThread();
+        const bool main = MainThread::IsCurrent();
         SynchronizationContext* target = main ? &MainThread::Context() : nullptr;
         const double seconds = seconds_;
         if (!token_.CanBeCanceled()) {
@@ -117,17 +103,22 @@ void NextFrameAwaiter::await_suspend(std::coroutine_handle<> waiter) const {
 
 Task<> Delay(double seconds, CancellationToken token) {
     token.ThrowIfCancellationRequested();
-    if (seconds <= 0.0) co_return;
+    if (seconds <= 0.0) {
+        if (!MainThread::IsCurrent()) co_return;
+        co_await NextFrame();
+        token.ThrowIfCancellationRequested();
+        co_return;
+    }
     co_await DelayAwaiter(seconds, std::move(token));
 }
 
-bool MainThreadAwaiter::await_ready() const { return OnMainThread(); }
+bool MainThreadAwaiter::await_ready() const { return MainThread::IsCurrent(); }
 
 void MainThreadAwaiter::await_suspend(std::coroutine_handle<> waiter) const {
     MainThread::Post(Job(waiter));
 }
 
-bool WorkerPoolAwaiter::await_ready() const { return !OnMainThread(); }
+bool WorkerPoolAwaiter::await_ready() const { return !MainThread::IsCurrent(); }
 
 void WorkerPoolAwaiter::await_suspend(std::coroutine_handle<> waiter) const {
     WorkerPool::Shared().Post(Job(waiter));

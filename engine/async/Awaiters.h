@@ -10,7 +10,6 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Object.h"
 
 namespace Eng {
 
@@ -25,8 +24,9 @@ inline NextFrameAwaiter NextFrame() { return {}; }
 
 // Completes after `seconds` of the engine's clock, whatever the time scale or pauses.
 // Awaited on the main thread it resumes there, from the frame loop; awaited on another
-// thread it resumes on a worker. Zero or less completes at once. Canceling the token ends
-// it early as canceled (resuming where it would have resumed).
+// thread it resumes on a worker. Zero or less, started on the main thread, lasts until the
+// next frame (like NextFrame()); started elsewhere it completes at once. Canceling the token
+// ends it early as canceled (resuming where it would have resumed).
 Task<> Delay(double seconds, CancellationToken token = {});
 
 // co_await SwitchToMainThread(): continues on the main thread; inline when already there,
@@ -64,24 +64,8 @@ inline OperationAwaiter operator co_await(AsyncOperationPtr operation) {
     return OperationAwaiter(std::move(operation));
 }
 
-// For coroutines that belong to an engine object (a component's member coroutine): awaits
-// `task`, then, if `owner` died meanwhile, ends the awaiting coroutine as canceled instead
-// of letting it continue into the dead object. NOTE: the awaiting coroutine's catch blocks
-// and destructors still run; they must not touch the owner either.
-template <typename T>
-Task<T> Guarded(Ref<Object> owner, Task<T> task) {
-    if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        if (!owner.IsAlive()) throw OperationCanceled("The owner of the wait was destroyed.");
-    } else {
-        T result = co_await std::move(task);
-        if (!owner.IsAlive()) throw OperationCanceled("The owner of the wait was destroyed.");
-        co_return result;
-    }
-}
-
-// Runs `work` on the worker pool. NOTE: like any task it resumes its awaiter where it
-// completes, that is on the worker; come back with SwitchToMainThread().
+// Runs `work` on the worker pool. Like any task, awaiting it resumes where the awaiter was
+// (the main thread, for main-thread code); ConfigureAwait(false) stays on the worker.
 template <typename F>
 auto RunOnWorkerPool(F work) -> Task<std::invoke_result_t<F&>> {
     co_await SwitchToWorkerPool();

@@ -97,6 +97,8 @@ bool FrameRoutinePromise::WaitIsOver(std::int64_t frame, double time, double rea
             return !condition_();
         case RoutineWait::Operation:
             return operation_->isDone();
+        case RoutineWait::Task:
+            return task_->IsCompleted();
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/async/Task.h"
 #include "engine/core/AsyncOperation.h"
 
 namespace Eng {
@@ -25,10 +26,12 @@ struct RoutineHandle {
 
 // What a routine can wait for: co_await Wait::NextFrame(), Wait::Seconds(s) (scaled game
 // time), Wait::RealSeconds(s) (ignores time scale and pauses), Wait::Until(condition),
-// Wait::While(condition), an engine operation, or another routine (which then runs as part
-// of this one, starting at once; its failure rethrows at the co_await).
-// Every wait but a condition that already holds (or an operation already done) lasts at
-// least until the next frame's step.
+// Wait::While(condition), an engine operation, a Task (the co_await gives its result or
+// rethrows its failure), or another routine (which then runs as part of this one, starting
+// at once; its failure rethrows at the co_await).
+// Every wait but a condition that already holds (or an operation or task already done) lasts
+// at least until the next frame's step; a task is checked once per step, on the main thread,
+// wherever it completes.
 namespace Wait {
 // Each has a converting constructor so that `Wait::Seconds(0.5)` works on every compiler
 // (parenthesised aggregate initialisation is not everywhere yet).
@@ -56,15 +59,14 @@ namespace Detail {
 class FrameRoutinePromise;
 using RoutineFrame = std::coroutine_handle<FrameRoutinePromise>;
 
-enum class RoutineWait { None, NextFrame, ScaledTime, RealTime, Until, While, Operation };
+enum class RoutineWait { None, NextFrame, ScaledTime, RealTime, Until, While, Operation, Task };
 
 }  // namespace Detail
 
 // The return type of a routine. Created suspended; nothing runs until it is started on a
 // host (StartRoutine) or awaited by another routine. Owns the coroutine until then:
 // a routine that is never started is freed with this object.
-// Only routine waits can be awaited inside a routine (a Task cannot: wait for it with
-// Wait::Until([t] { return t.IsCompleted(); })).
+// Only routine waits (see Wait) and tasks can be awaited inside a routine.
 class FrameRoutine {
 public:
     using promise_type = Detail::FrameRoutinePromise;
@@ -131,6 +133,27 @@ public:
     Park await_transform(Wait::While wait);
     Park await_transform(AsyncOperationPtr operation);
 
+    // Parks the routine until the task has ended; the co_await gives what awaiting it would.
+    template <typename T>
+    class TaskWait {
+    public:
+        TaskWait(FrameRoutinePromise& promise, Task<T> task) : promise_(promise), task_(std::move(task)) {}
+        bool await_ready() const { return task_.IsCompleted(); }
+        void await_suspend(std::coroutine_handle<>) { promise_.WaitFor(task_.StateBase()); }
+        decltype(auto) await_resume() {
+            promise_.ClearWait();
+            return std::move(task_).operator co_await().await_resume();
+        }
+
+    private:
+        FrameRoutinePromise& promise_;
+        Task<T> task_;
+    };
+    template <typename T>
+    TaskWait<T> await_transform(Task<T> task) {
+        return TaskWait<T>(*this, std::move(task));
+    }
+
     // Runs a nested routine as part of this one.
     class Nested {
     public:
@@ -155,6 +178,11 @@ public:
         wait_ = RoutineWait::None;
         condition_ = nullptr;
         operation_.reset();
+        task_.reset();
+    }
+    void WaitFor(std::shared_ptr<TaskStateBase> task) {
+        wait_ = RoutineWait::Task;
+        task_ = std::move(task);
     }
 
     std::exception_ptr error;
@@ -168,6 +196,7 @@ private:
     double due_ = 0.0;
     std::function<bool()> condition_;
     AsyncOperationPtr operation_;
+    std::shared_ptr<TaskStateBase> task_;
 };
 
 }  // namespace Detail

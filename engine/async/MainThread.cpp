@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/async/AsyncRuntime.h"
 #include "engine/async/UncaughtErrors.h"
 #include "engine/async/WorkerPool.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace Eng {
@@ -142,6 +144,14 @@ void MainThread::PostAfter(double seconds, SynchronizationContext* target, Job j
 }
 
 bool MainThread::IsCurrent() {
+    const std::thread::id id = State().id.load(std::memory_order_acquire);
+    if (id == std::this_thread::get_id()) return true;
+    if (id != std::thread::id{}) return false;
+    // No runtime attached yet: the engine's own thread is the main thread all the same, and
+    // the runtime that attaches it is made on first use there.
+    Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr || !engine->IsOwnThread()) return false;
+    AsyncRuntime::Current();
     return State().id.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 

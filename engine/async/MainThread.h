@@ -75,7 +75,9 @@ public:
     static SynchronizationContext& Context();
     // Thread-safe. With no engine attached, the job is dropped and a warning logged.
     static void Post(Job job);
-    // True on the thread of the running engine.
+    // True on the thread of the running engine. This is the one main-thread check: asked on
+    // the engine's own thread before its async runtime exists, it installs the runtime there
+    // (which attaches the main thread) and answers true.
     static bool IsCurrent();
     // The id of the main thread (default id while none is attached).
     static std::thread::id Id();

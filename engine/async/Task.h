@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -12,9 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/Cancellation.h"
+#include "engine/async/TaskOwnership.h"
 #include "engine/async/UncaughtErrors.h"
 
 namespace Eng {
+
+class Object;
+class SynchronizationContext;
 
 // Thrown at the co_await of a canceled task; a coroutine that lets it escape ends canceled
 // rather than failed. Canceled tasks never reach the handler of uncaught errors.
@@ -88,6 +95,29 @@ inline void DestroyFrames(std::vector<std::coroutine_handle<>> frames) {
     }
 }
 
+// A coroutine waiting for a task, and the context it must resume on: the one of the thread
+// it awaited on, unless it opted out (null: wherever the task completes).
+struct Continuation {
+    std::coroutine_handle<> handle;
+    SynchronizationContext* context = nullptr;
+};
+
+// The awaiting thread's context (the main thread's, installing the async runtime when asked on
+// the engine's thread before it exists); null on threads without one.
+SynchronizationContext* CaptureContext();
+// True when a continuation for `context` must be posted there rather than run here.
+bool MustPost(SynchronizationContext* context);
+// Hands the coroutine to `context`, or to the worker pool when it is null. Never runs it inline.
+void Post(SynchronizationContext* context, std::coroutine_handle<> handle);
+
+// Resumes one continuation: inline when it may run on this thread, else from its context.
+inline void ResumeOrPost(const Continuation& continuation) {
+    if (MustPost(continuation.context))
+        Post(continuation.context, continuation.handle);
+    else
+        Resume(continuation.handle);
+}
+
 // What every task shares, whatever its result type: the status, the failure, and the
 // coroutines waiting for it. Owned jointly (shared_ptr) by the Task handles and by the
 // producer (the running coroutine or a completion source); the coroutine frame itself is
@@ -114,7 +144,7 @@ public:
     // continues inline). A task whose producer vanished without completing can never complete:
     // the waiter is freed without ever resuming, and true is answered so that nobody touches
     // it again.
-    bool TryAddContinuation(std::coroutine_handle<> waiter) {
+    bool TryAddContinuation(Continuation waiter) {
         {
             std::lock_guard lock(mutex_);
             if (IsCompleted()) return false;
@@ -123,7 +153,7 @@ public:
                 return true;
             }
         }
-        DestroyFrames({waiter});
+        DestroyFrames({waiter.handle});
         return true;
     }
 
@@ -154,7 +184,7 @@ public:
 
     // Moves to the final state and hands back the waiters to resume, in registration order.
     // The result (or SetError) must have been stored before.
-    std::vector<std::coroutine_handle<>> Finish() {
+    std::vector<Continuation> Finish() {
         std::lock_guard lock(mutex_);
         TaskStatus final = !error_ ? TaskStatus::Succeeded
                            : canceled_ ? TaskStatus::Canceled
@@ -166,14 +196,16 @@ public:
     // The producer is gone without completing. Waiters can never resume; their frames are
     // freed, which in turn abandons the tasks of those coroutines, and so on up the chain.
     void Abandon() noexcept {
-        std::vector<std::coroutine_handle<>> waiters;
+        std::vector<std::coroutine_handle<>> frames;
         {
             std::lock_guard lock(mutex_);
             if (IsCompleted()) return;
             abandoned_ = true;
-            waiters.swap(waiters_);
+            frames.reserve(waiters_.size());
+            for (const auto& waiter : waiters_) frames.push_back(waiter.handle);
+            waiters_.clear();
         }
-        DestroyFrames(std::move(waiters));
+        DestroyFrames(std::move(frames));
     }
 
     bool IsAbandoned() const {
@@ -188,7 +220,7 @@ private:
     bool abandoned_ = false;
     bool canceled_ = false;
     std::exception_ptr error_;
-    std::vector<std::coroutine_handle<>> waiters_;
+    std::vector<Continuation> waiters_;
 };
 
 template <typename T>
@@ -218,20 +250,29 @@ public:
     void TakeValue() { RethrowIfFailed(); }
 };
 
-// Resumes every waiter but the last inline and answers the last one, so that the common case
-// (one waiter) continues by transfer and long chains do not grow the stack.
-inline std::coroutine_handle<> ResumeAllButLast(std::vector<std::coroutine_handle<>> waiters) {
-    if (waiters.empty()) return std::noop_coroutine();
-    for (std::size_t i = 0; i + 1 < waiters.size(); ++i) Resume(waiters[i]);
-    return waiters.back();
+// Resumes the waiters in registration order, each inline or from its context, and answers the
+// last one instead when it may run here, so that the common case (one waiter on this thread)
+// continues by transfer and long chains do not grow the stack.
+inline std::coroutine_handle<> ResumeAllButLast(std::vector<Continuation> waiters) {
+    for (std::size_t i = 0; i < waiters.size(); ++i) {
+        if (MustPost(waiters[i].context)) {
+            Post(waiters[i].context, waiters[i].handle);
+        } else if (i + 1 == waiters.size()) {
+            return waiters[i].handle;
+        } else {
+            Resume(waiters[i].handle);
+        }
+    }
+    return std::noop_coroutine();
 }
 
-// Completes a task from outside any coroutine (completion sources, helpers): every waiter
-// resumes inline, in registration order, on the calling thread.
+// Completes a task from outside any coroutine (completion sources, helpers): each waiter
+// resumes in registration order, inline when it awaited on this thread's context (or opted
+// out), else from the context it awaited on.
 template <typename T>
 void FinishAndResume(TaskState<T>& state) {
     auto waiters = state.Finish();
-    for (auto waiter : waiters) Resume(waiter);
+    for (const auto& waiter : waiters) ResumeOrPost(waiter);
 }
 
 template <typename T>
@@ -293,17 +334,53 @@ public:
     void return_void() const noexcept {}
 };
 
-// co_await on a task: inline when it has completed, else parked on its state.
+// The promise of a coroutine whose first parameter (or the object a member coroutine is
+// called on) is an engine object: the coroutine ends with that object (see Task).
+template <typename T>
+class BoundTaskPromise final : public TaskPromise<T>, public BoundCoroutine {
+public:
+    // NOTE: the owner's type is deduced rather than converted to Object: g++ 12 finds no
+    // promise constructor for a member coroutine through a derived-to-base conversion.
+    template <class Owner, class... Rest>
+        requires ObjectOwner<Owner>
+    explicit BoundTaskPromise(Owner& owner, Rest&...)
+        : BoundCoroutine(owner, std::coroutine_handle<BoundTaskPromise>::from_promise(*this)) {}
+
+    template <class A>
+    BoundAwaiter<StoredAwaiter<A>> await_transform(A&& awaitable) {
+        return BoundAwaiter<StoredAwaiter<A>>(AwaiterOf(std::forward<A>(awaitable)));
+    }
+
+private:
+    std::shared_ptr<TaskStateBase> TakeState() noexcept override { return std::move(this->state_); }
+};
+
+// The promise of a member coroutine of a SharedCoroutineOwner: holds its object until it ends.
+template <typename T>
+class KeepAliveTaskPromise final : public TaskPromise<T> {
+public:
+    template <class Owner, class... Rest>
+        requires SharedOwner<Owner>
+    explicit KeepAliveTaskPromise(Owner& owner, Rest&...)
+        : owner_(static_cast<const SharedCoroutineOwner&>(owner).weak_from_this().lock()) {}
+
+private:
+    std::shared_ptr<const SharedCoroutineOwner> owner_;
+};
+
+// co_await on a task: inline when it has completed, else parked on its state with the
+// awaiting thread's context (unless `onContext` is off).
 template <typename T, bool TakeResult>
 class TaskAwaiter {
 public:
-    explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+    explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state, bool onContext = true)
+        : state_(std::move(state)), onContext_(onContext) {}
     bool await_ready() const noexcept { return state_->IsCompleted(); }
     // NOTE: the local copy keeps the state alive if registering frees the waiter's frame,
     // which owns this awaiter.
     bool await_suspend(std::coroutine_handle<> waiter) {
         auto state = state_;
-        return state->TryAddContinuation(waiter);
+        return state->TryAddContinuation({waiter, onContext_ ? CaptureContext() : nullptr});
     }
     decltype(auto) await_resume() {
         if constexpr (std::is_void_v<T>) {
@@ -321,22 +398,28 @@ public:
 
 private:
     std::shared_ptr<TaskState<T>> state_;
+    bool onContext_;
 };
 
 // Waits for completion without rethrowing and without marking a failure as observed.
 class TaskCompletionAwaiter {
 public:
-    explicit TaskCompletionAwaiter(std::shared_ptr<TaskStateBase> state)
-        : state_(std::move(state)) {}
+    explicit TaskCompletionAwaiter(std::shared_ptr<TaskStateBase> state, bool onContext = true)
+        : state_(std::move(state)), onContext_(onContext) {}
+    // The same wait, resuming on the thread that completes the task when `onContext` is off.
+    TaskCompletionAwaiter ConfigureAwait(bool onContext) const {
+        return TaskCompletionAwaiter(state_, onContext);
+    }
     bool await_ready() const noexcept { return state_->IsCompleted(); }
     bool await_suspend(std::coroutine_handle<> waiter) {
         auto state = state_;
-        return state->TryAddContinuation(waiter);
+        return state->TryAddContinuation({waiter, onContext_ ? CaptureContext() : nullptr});
     }
     void await_resume() const noexcept {}
 
 private:
     std::shared_ptr<TaskStateBase> state_;
+    bool onContext_;
 };
 
 }  // namespace Detail
@@ -344,8 +427,13 @@ private:
 // An eager coroutine task. Semantics game code relies on:
 // - The body runs at once, in the caller's call, until its first real suspension.
 // - Awaiting a task that has completed continues inline, in the same call, with no frame's
-//   delay. Awaiting a pending task resumes when and where it completes (on the thread that
-//   completes it; use AsyncTools::ToMainThread() to come back).
+//   delay. Awaiting a pending task resumes where the awaiter was: the awaiting thread's
+//   synchronisation context is captured at the co_await (the main thread's, on the main
+//   thread), and when the task completes on another thread the continuation is posted back
+//   to that context (the main thread's queue, run by the frame loop); completed on the same
+//   thread, it continues inline. A thread without a context (a worker) resumes wherever the
+//   task completes. co_await task.ConfigureAwait(false) opts out: it resumes on whichever
+//   thread completes the task, for code meant to stay on workers.
 // - Failures travel as exceptions and are rethrown at the co_await (and by Result()).
 //   A failed task whose failure nobody ever retrieved is reported to UncaughtErrors when its
 //   last handle goes away.
@@ -356,6 +444,20 @@ private:
 //   result is always moved out, so such a task must be awaited once.
 // - If the coroutine that drives a task is freed without finishing (what it awaited can
 //   never complete), the task never completes either and its waiters are freed unresumed.
+// - Coroutines that belong to an object. A Task coroutine whose first parameter is an engine
+//   object (a member coroutine of a component: its promise is constructed with the object
+//   it was called on; or a function taking a GameObject or component first) ends with that
+//   object. When the object dies while the coroutine waits, the coroutine is destroyed
+//   without running further: no statement after the co_await runs, not even a catch block;
+//   its locals are destroyed (so they must not touch the object). A wait that was begun on
+//   the main thread ends at the death itself; one begun on another thread ends when it would
+//   have resumed. A coroutine whose object died while it ran (it destroyed the object itself)
+//   ends at its next wait. Either way its task ends canceled (OperationCanceled), and its
+//   awaiters are posted to their contexts (the worker pool for those without one), never
+//   resumed inside the object's destruction. The object's LifetimeToken() is canceled at the
+//   same moment, for waits that take a token. Lambdas are not bound (their first parameter
+//   is the lambda itself). An object pays for this only once a coroutine of its own starts.
+//   A member coroutine of a SharedCoroutineOwner keeps its object alive until it ends.
 // Thread-safe: a task may be completed on one thread while awaited on another.
 template <typename T>
 class Task {
@@ -395,6 +497,15 @@ public:
     auto operator co_await() && {
         Checked();
         return Detail::TaskAwaiter<T, true>(std::move(state_));
+    }
+    // co_await task.ConfigureAwait(false): resumes on the thread that completes the task, not
+    // on the awaiting thread's context. ConfigureAwait(true) is the plain co_await.
+    auto ConfigureAwait(bool onContext) const& {
+        return Detail::TaskAwaiter<T, false>(Checked(), onContext);
+    }
+    auto ConfigureAwait(bool onContext) && {
+        Checked();
+        return Detail::TaskAwaiter<T, true>(std::move(state_), onContext);
     }
 
     // An awaitable that waits for the task to end in any state, without rethrowing.
@@ -451,3 +562,11 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 }  // namespace Detail
 
 }  // namespace Eng
+
+// Member coroutines of engine objects and shared owners get the promises above.
+template <typename T, typename Owner, typename... Args>
+    requires(Eng::Detail::ObjectOwner<Owner> || Eng::Detail::SharedOwner<Owner>)
+struct std::coroutine_traits<Eng::Task<T>, Owner, Args...> {
+    using promise_type = std::conditional_t<Eng::Detail::ObjectOwner<Owner>, Eng::Detail::BoundTaskPromise<T>,
+                                            Eng::Detail::KeepAliveTaskPromise<T>>;
+};

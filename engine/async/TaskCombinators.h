@@ -28,8 +28,10 @@ inline void RethrowCombined(const std::vector<std::shared_ptr<TaskStateBase>>& s
     if (canceled) throw OperationCanceled();
 }
 
+// NOTE: the combinators' own waits resume wherever their inputs end (no context of their
+// own); whoever awaits the combined task resumes on its own context as with any task.
 inline Task<> WaitAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) {
-    for (const auto& state : states) co_await TaskCompletionAwaiter(state);
+    for (const auto& state : states) co_await TaskCompletionAwaiter(state, false);
     RethrowCombined(states);
 }
 
@@ -37,7 +39,7 @@ inline Task<> WaitAllStates(std::vector<std::shared_ptr<TaskStateBase>> states) 
 // NOTE: the watcher owns copies of everything it uses; it may outlive the WhenAny caller.
 inline Task<> WatchForAny(std::shared_ptr<TaskStateBase> state,
                           TaskCompletionSource<std::size_t> winner, std::size_t index) {
-    co_await TaskCompletionAwaiter(state);
+    co_await TaskCompletionAwaiter(state, false);
     winner.TrySetResult(index);
 }
 
@@ -57,7 +59,7 @@ Task<std::vector<T>> CollectAll(std::vector<Task<T>> tasks) {
     std::vector<std::shared_ptr<TaskStateBase>> states;
     states.reserve(tasks.size());
     for (const auto& task : tasks) states.push_back(task.StateBase());
-    co_await WaitAllStates(std::move(states));
+    co_await WaitAllStates(std::move(states)).ConfigureAwait(false);
     std::vector<T> results;
     results.reserve(tasks.size());
     for (auto& task : tasks) results.push_back(co_await std::move(task));

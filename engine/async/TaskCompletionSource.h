@@ -10,8 +10,11 @@
 namespace Eng {
 
 // The producer side of a task that is not a coroutine. Copies share one source.
-// - SetResult/SetException/SetCanceled complete the task and resume its waiters inline, in
-//   the order they started waiting, on the calling thread, before returning.
+// - SetResult/SetException/SetCanceled complete the task and resume its waiters in the order
+//   they started waiting, before returning: inline on the calling thread when they awaited
+//   there (or on a thread without a context, or opted out), else by posting them back to the
+//   context they awaited on (a service's thread completing a source that the main thread
+//   awaits hands the continuation to the main thread's queue).
 //   They throw std::logic_error when the task has completed already; the Try forms answer
 //   false instead.
 // - When the last copy of a source goes away without completing, the task can never

@@ -21,6 +21,8 @@ class Engine;
 //   OnDisable  each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  once, when it is destroyed, if Awake ran
 // Trigger and collision calls come after the physics step, never from inside it.
+// A member coroutine returning a Task belongs to its component and ends with it (the rule is
+// written with Task, engine/async/Task.h); one that starts none pays one null pointer for it.
 class Component : public Object {
 public:
     Component() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -69,6 +70,9 @@ public:
 
     static Engine& Current();
     static Engine* TryCurrent();
+    // True on the thread that constructed this engine, the only one that may drive it.
+    // Thread-safe.
+    bool IsOwnThread() const { return std::this_thread::get_id() == thread_; }
 
     // Runs one frame.
     void Frame();
@@ -138,6 +142,7 @@ private:
     void DestroyPending();
 
     EngineOptions options_;
+    const std::thread::id thread_ = std::this_thread::get_id();
     Engine* previous_ = nullptr;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<SceneManager> scenes_;

@@ -106,12 +106,22 @@ void GameObject::RefreshActive() {
     }
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, bool wake) {
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) ref.SyncLive();
+    if (wake) Wake(ref);
     return ref;
+}
+
+void GameObject::Wake(Component& component) {
+    if (activeInHierarchy_ && component.gameObject_ == this) component.SyncLive();
+}
+
+void GameObject::RemoveUnwoken(Component& component) {
+    component.destroyed_ = true;
+    component.MarkDead();
+    std::erase_if(components_, [&](const auto& c) { return c.get() == &component; });
 }
 
 Component& GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {

@@ -59,9 +59,17 @@ public:
     GameObject* Find(std::string_view path) const;
 
     // Adds a component; Awake and OnEnable run at once when the object is active. A type
-    // derived from Transform replaces the plain Transform (keeping the local pose).
+    // derived from Transform replaces the plain Transform (keeping the local pose). Nothing is
+    // injected: a component that needs collaborators is added with the container's
+    // AddComponent, which injects it before its Awake.
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
+    // Adds a component like AddComponent, but hands it to `prepare` first, before Awake,
+    // OnEnable or any other call reaches it (the container injects components added at run
+    // time this way). When `prepare` throws, the component is removed again without any
+    // lifecycle call and the error passes on. Not for Transform types.
+    template <class T, class Prepare, class... Args>
+    T& AddComponentPrepared(Prepare&& prepare, Args&&... args);
 
     template <class T>
     T* GetComponent() const;
@@ -99,7 +107,10 @@ private:
 
     explicit GameObject(std::string name);
 
-    Component& Attach(std::unique_ptr<Component> component);
+    // Without `wake`, the caller brings the component's lifecycle in line itself (Wake).
+    Component& Attach(std::unique_ptr<Component> component, bool wake = true);
+    void Wake(Component& component);
+    void RemoveUnwoken(Component& component);
     Component& ReplaceTransform(std::unique_ptr<Transform> transform);
     // Recomputes activeInHierarchy for this subtree and delivers the lifecycle calls.
     void RefreshActive();
@@ -134,6 +145,21 @@ T& GameObject::AddComponent(Args&&... args) {
     } else {
         Attach(std::move(component));
     }
+    return ref;
+}
+
+template <class T, class Prepare, class... Args>
+T& GameObject::AddComponentPrepared(Prepare&& prepare, Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponentPrepared needs a Component type");
+    static_assert(!std::is_base_of_v<Transform, T>, "a Transform is added with AddComponent");
+    T& ref = static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), false));
+    try {
+        prepare(ref);
+    } catch (...) {
+        RemoveUnwoken(ref);
+        throw;
+    }
+    Wake(ref);
     return ref;
 }
 

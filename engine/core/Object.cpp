@@ -12,7 +12,7 @@ std::atomic<std::uint64_t> gNextInstanceId{1};
 
 Object::Object() : instanceId_(gNextInstanceId++), token_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object() { token_->Die(); }
 
 void ThrowDeadReference() {
     throw std::logic_error("The object of this reference has been destroyed");

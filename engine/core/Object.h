@@ -1,6 +1,7 @@
 // Base of every engine object that can die, and the weak reference that knows whether it did.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,10 +10,41 @@
 
 namespace Eng {
 
+// Told once, on the dying object's thread, when the object of a LifeToken dies. Installed by
+// layers above the core (the async layer ends an object's coroutines through it).
+class LifeWatcher {
+public:
+    virtual ~LifeWatcher() = default;
+    virtual void ObjectDied() noexcept = 0;
+};
+
 // Shared between an object and every Ref to it; the object clears `alive` when it dies, so a
-// Ref never dereferences freed memory. Main thread only.
+// Ref never dereferences freed memory. Objects are used on the main thread; `alive` is atomic
+// so that code on another thread (a coroutine that belongs to the object) may ask.
+// NOTE: an object that nobody watches pays one null pointer for the watcher.
 struct LifeToken {
-    bool alive = true;
+    LifeToken() = default;
+    LifeToken(const LifeToken&) = delete;
+    LifeToken& operator=(const LifeToken&) = delete;
+    ~LifeToken() { delete watcher.load(std::memory_order_acquire); }
+
+    // Clears `alive`; the first call tells the watcher.
+    void Die() noexcept {
+        if (!alive.exchange(false, std::memory_order_acq_rel)) return;
+        if (LifeWatcher* w = watcher.load(std::memory_order_acquire)) w->ObjectDied();
+    }
+    // Installs `candidate` unless a watcher is there already; answers the one in place (and
+    // deletes `candidate` when it lost). The caller checks `alive` afterwards: an object that
+    // died meanwhile may not have told the new watcher.
+    LifeWatcher* Watch(std::unique_ptr<LifeWatcher> candidate) {
+        LifeWatcher* expected = nullptr;
+        if (watcher.compare_exchange_strong(expected, candidate.get(), std::memory_order_acq_rel))
+            return candidate.release();
+        return expected;
+    }
+
+    std::atomic<bool> alive{true};
+    std::atomic<LifeWatcher*> watcher{nullptr};
 };
 
 class Object {
@@ -25,11 +57,11 @@ public:
     // Unique for the run; never reused.
     std::uint64_t instanceId() const { return instanceId_; }
     // False once the object was destroyed (or is being destroyed right now).
-    bool IsAlive() const { return token_->alive; }
+    bool IsAlive() const { return token_->alive.load(std::memory_order_acquire); }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
     // Engine use: called first thing when the object dies, before its destructor runs.
-    void MarkDead() { token_->alive = false; }
+    void MarkDead() { token_->Die(); }
 
 private:
     std::uint64_t instanceId_;
@@ -53,7 +85,9 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : ptr_(other.GetUnchecked()), token_(other.token()) {}
 
-    bool IsAlive() const { return ptr_ != nullptr && token_ && token_->alive; }
+    bool IsAlive() const {
+        return ptr_ != nullptr && token_ && token_->alive.load(std::memory_order_acquire);
+    }
     T* Get() const { return IsAlive() ? ptr_ : nullptr; }
     explicit operator bool() const { return IsAlive(); }
     // NOTE: dereferencing a dead Ref throws; check IsAlive() first where death is expected.

@@ -379,6 +379,24 @@ public:
     // NOTE: an injection error is rethrown with the component and object named, because a
     // half-injected component would fail later in a far less readable way.
     void InjectGameObject(GameObject& root);
+    // Adds a new T to `object` while the game runs (units, effects) and injects it before any
+    // lifecycle call reaches it: its Inject member (or IInjectable) runs first, with `extras`
+    // offered by type; then, on an active object, Awake and OnEnable run at once, and Start
+    // before its first Update, as for any added component. A plain GameObject::AddComponent
+    // injects nothing. An injection error removes the component again, without any lifecycle
+    // call, and is rethrown as a DiError naming the component and the object.
+    template <class T>
+    T& AddComponent(GameObject& object, const ExtraArgs* extras = nullptr) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent adds a component");
+        return object.AddComponentPrepared<T>([&](T& component) {
+            try {
+                Inject(component, extras);
+            } catch (const std::exception&) {
+                std::throw_with_nested(DiError("Error injecting " + TypeName<T>() + " on the object '" +
+                                               object.name() + "'"));
+            }
+        });
+    }
 
     // --- lifecycle -------------------------------------------------------------------------
     // Creates eager objects and initializes initializables (see the rules above). Creation and
@@ -634,10 +652,7 @@ ConcreteBinder<C>& ConcreteBinder<C>::FromComponent(C& component) {
 template <class C>
 ConcreteBinder<C>& ConcreteBinder<C>::FromNewComponentOnNewGameObject(std::string objectName) {
     static_assert(std::is_base_of_v<Component, C>, "FromNewComponentOnNewGameObject takes a component");
-    if (objectName.empty()) {
-        const std::string& full = TypeName<C>();
-        objectName = full.substr(full.rfind('.') == std::string::npos ? 0 : full.rfind('.') + 1);
-    }
+    if (objectName.empty()) objectName = ShortTypeName<C>();
     record_.source = detail::Source::NewComponentOnNewObject;
     record_.createComponent = [name = std::move(objectName)](Container& container, Ref<Object>& component,
                                                              Ref<GameObject>& object) -> void* {

@@ -44,7 +44,7 @@ SignalToken SignalBus::SubscribeErased(std::type_index type, const std::string& 
     auto& slot = subscribers_[key];
     auto list = slot ? std::make_shared<List>(*slot) : std::make_shared<List>();
     SignalToken token{type, id, nextSerial_++};
-    list->push_back({token.serial, std::make_shared<const Handler>(std::move(handler))});
+    list->push_back({token.serial, std::make_shared<Subscriber>(std::move(handler))});
     slot = std::move(list);
     return token;
 }
@@ -57,6 +57,7 @@ bool SignalBus::TryUnsubscribe(const SignalToken& token) {
     auto found = std::find_if(current.begin(), current.end(),
                               [&](const Entry& e) { return e.serial == token.serial; });
     if (found == current.end()) return false;
+    found->subscriber->removed.store(true, std::memory_order_release);
     auto list = std::make_shared<List>();
     list->reserve(current.size() - 1);
     for (const auto& e : current)
@@ -81,7 +82,10 @@ void SignalBus::FireErased(std::type_index type, const std::string& name, const 
         if (it != subscribers_.end()) list = it->second;
     }
     if (!list) return;
-    for (const auto& entry : *list) (*entry.handler)(signal);
+    for (const auto& entry : *list) {
+        if (entry.subscriber->removed.load(std::memory_order_acquire)) continue;
+        entry.subscriber->handler(signal);
+    }
 }
 
 std::size_t SignalBus::SubscriberCount(std::type_index type, const BindingId& id) const {

@@ -1,6 +1,7 @@
 // The signal bus: typed records fired to the subscribers of their type.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,7 +55,8 @@ private:
 //   with an undeclared type throws DiError naming the type.
 // - Fire calls the subscribers of (type, identifier) synchronously, in the order they
 //   subscribed, over a copy of the list taken when Fire starts: a subscriber added during the
-//   firing is not called by it, and one removed during it is still called by it.
+//   firing is not called by it. A subscriber removed during the firing (by an earlier handler,
+//   or on another thread) is no longer called by it, nor by any firing after.
 // - An exception thrown by a subscriber passes out of Fire at once; later subscribers of that
 //   firing are not called.
 // - Thread-safe; the subscribers run on the thread that fires.
@@ -105,9 +107,15 @@ public:
 
 private:
     using Handler = std::function<void(const void*)>;
+    // Shared by every copy of the list, so that a firing over an older copy sees a removal.
+    struct Subscriber {
+        explicit Subscriber(Handler h) : handler(std::move(h)) {}
+        Handler handler;
+        std::atomic<bool> removed{false};
+    };
     struct Entry {
         std::uint64_t serial;
-        std::shared_ptr<const Handler> handler;
+        std::shared_ptr<Subscriber> subscriber;
     };
     using List = std::vector<Entry>;
     struct Key {

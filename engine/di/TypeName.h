@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 
@@ -16,6 +17,18 @@ inline std::string TypeName(const std::type_info& type) { return TypeName(std::t
 template <class T>
 const std::string& TypeName() {
     static const std::string name = TypeName(std::type_index(typeid(T)));
+    return name;
+}
+
+// A type's own name without the scopes around it, from its text form: "Vorn.Ui.HomeWindow"
+// gives "HomeWindow", a nested class "Outer.Inner" gives "Inner", and template arguments are
+// shortened the same way ("Vorn.Ui.Window<Game.Holder>" gives "Window<Holder>"). The one
+// helper for resource paths and object names made from type names.
+std::string ShortTypeName(std::string_view qualified);
+
+template <class T>
+const std::string& ShortTypeName() {
+    static const std::string name = ShortTypeName(TypeName<T>());
     return name;
 }
 

@@ -51,7 +51,7 @@ void SetCallback(const Tween& tween, std::function<void()> TweenRecord::*member,
         r->callbacks |= bit;
     else
         r->callbacks &= static_cast<std::uint8_t>(~bit);
-    r->*member = std::move(callback);
+    TweenManager::Current().ReplaceCallback(r->*member, std::move(callback));
 }
 
 Vec4 FromQuat(const Quat& q) { return {q.x, q.y, q.z, q.w}; }

@@ -29,7 +29,9 @@ enum class TweenTime {
 // Setters return the handle so that they chain; they take effect for a tween that has not
 // started yet (that is, before the frame update after its creation). Callbacks run on the
 // main thread during the frame's tween update; a callback may create, kill or complete
-// tweens, its own included. A callback's exception is reported to UncaughtErrors.
+// tweens, its own included, and may replace or clear callbacks, its own included (the
+// function that runs stays alive until it returns; the new one is called from the next
+// time on). A callback's exception is reported to UncaughtErrors.
 //
 // Targets: a tween made for an engine object (a transform, an image...) holds it as a Ref.
 // When the object is destroyed, the tween is killed at the next update without touching it

@@ -178,8 +178,10 @@ bool TweenManager::Invoke(std::uint32_t slot, std::uint8_t bit,
     if ((r.callbacks & bit) == 0) return true;
     const std::uint32_t generation = r.generation;
     if (r.*callback) {
-        // NOTE: the function is called in place (no copy per frame); freeing is deferred
-        // while callbacks run, so it cannot be destroyed under itself.
+        // NOTE: the function is called in place (no copy per frame); freeing a record and
+        // replacing a callback are deferred while callbacks run, so it cannot be destroyed
+        // under itself.
+        Busy busy(*this);
         try {
             (r.*callback)();
         } catch (...) {
@@ -568,12 +570,21 @@ void TweenManager::Release(std::uint32_t slot) {
     // `old` goes here: its functions' captures may call back into the manager.
 }
 
+void TweenManager::ReplaceCallback(std::function<void()>& slot, std::function<void()> callback) {
+    if (busy_ > 0 && slot) retiredCallbacks_.push_back(std::move(slot));
+    slot = std::move(callback);
+}
+
 void TweenManager::FlushReleases() {
-    while (!pendingRelease_.empty()) {
+    while (!pendingRelease_.empty() || !retiredCallbacks_.empty()) {
         Busy busy(*this);
         auto slots = std::move(pendingRelease_);
         pendingRelease_.clear();
         for (auto slot : slots) Release(slot);
+        // Their captures may call back into the manager: destroyed outside the vector.
+        auto retired = std::move(retiredCallbacks_);
+        retiredCallbacks_.clear();
+        retired.clear();
     }
 }
 

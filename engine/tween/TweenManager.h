@@ -125,6 +125,9 @@ public:
     void Goto(std::uint32_t slot, double position, bool andPlay);
     void AddToSequence(std::uint32_t sequence, double at, Tween child, bool join);
     void AddCallback(std::uint32_t sequence, double at, std::function<void()> callback);
+    // Sets one of a record's callbacks. NOTE: the function it replaces may be the one running
+    // right now (a callback that replaces or clears itself); it is kept until no callback runs.
+    void ReplaceCallback(std::function<void()>& slot, std::function<void()> callback);
 
     int KillTarget(const Object& target, bool complete);
     int CompleteTarget(const Object& target);
@@ -179,6 +182,7 @@ private:
     std::deque<Detail::TweenRecord> records_;  // a deque: records stay put as it grows
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> pendingRelease_;
+    std::vector<std::function<void()>> retiredCallbacks_;  // replaced while callbacks ran
     std::vector<RootEntry> roots_;  // in creation order
     int busy_ = 0;
     bool shutDown_ = false;

@@ -19,8 +19,6 @@ Eng::Task<> ApplyFetchedConfigsCommand::Execute() {
     bool areConfigsLoaded = false;
     try {
         co_await remoteFetcher_->WaitFor(Eng::Delay(FetchTimeoutSeconds));
-        // The wait may end on the thread that ended the fetch.
-        co_await Eng::SwitchToMainThread();
         areConfigsLoaded = remoteFetcher_->IsLoaded();
         for (const std::shared_ptr<Configurable>& object : configurableProvider_->Configurables()) {
             configTypeFiller_->Fill(object.get());
@@ -38,7 +36,6 @@ Eng::Task<> ApplyFetchedConfigsCommand::UpdateCache(bool areConfigsLoaded, std::
                                                     std::shared_ptr<ICacheSaver> cacheSaver) {
     if (!areConfigsLoaded) {
         co_await remoteFetcher->WaitFetching();
-        co_await Eng::SwitchToMainThread();
         for (const std::string& key : remoteFetcher->ServiceWrapper()->GetKeys("")) {
             // One key that neither the cache nor the fetcher has must not keep the others from
             // being saved.

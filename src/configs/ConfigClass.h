@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/di/TypeName.h"
 #include "src/configs/ConfigPropertyAttribute.h"
 #include "src/configs/IConfigParser.h"
 #include "src/configs/JsonCodec.h"
@@ -62,10 +63,7 @@ public:
     // "Namespace.Class" with "." between the parts.
     const std::string& QualifiedName() const { return qualifiedName_; }
     // The class's own name without its namespace.
-    std::string Name() const {
-        auto dot = qualifiedName_.rfind('.');
-        return dot == std::string::npos ? qualifiedName_ : qualifiedName_.substr(dot + 1);
-    }
+    std::string Name() const { return Eng::ShortTypeName(qualifiedName_); }
     // Every public property, in the class's order.
     const std::vector<ConfigPropertyInfo>& Properties() const { return properties_; }
 

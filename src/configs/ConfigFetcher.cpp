@@ -26,7 +26,8 @@ const char* const kNotOver =
 
 const char* Flag(bool value) { return value ? "True" : "False"; }
 
-Eng::Task<> FirstOf(Eng::Task<> a, Eng::Task<> b) { co_await Eng::WhenAny(a, b); }
+// Ends on the thread that ends the first of the two; its awaiters resume on their own context.
+Eng::Task<> FirstOf(Eng::Task<> a, Eng::Task<> b) { co_await Eng::WhenAny(a, b).ConfigureAwait(false); }
 
 }  // namespace
 
@@ -64,13 +65,15 @@ void ConfigFetcher::StartFetching() {
 }
 
 // NOTE: `self` keeps the fetcher alive until the fetch is over, whoever else lets it go.
+// The completion steps stay on the thread that ends the awaited task (ConfigureAwait(false)):
+// taking the values in blocks that thread during activation, never the main thread.
 Eng::Task<> ConfigFetcher::FollowFetch(std::shared_ptr<ConfigFetcher> self, Eng::Task<> fetch) {
-    co_await fetch.Completion();
+    co_await fetch.Completion().ConfigureAwait(false);
     self->OnFetchOver(fetch);
 }
 
 Eng::Task<> ConfigFetcher::FollowDelay(std::shared_ptr<ConfigFetcher> self, Eng::Task<> delay) {
-    co_await delay.Completion();
+    co_await delay.Completion().ConfigureAwait(false);
     self->OnTimeout();
 }
 
@@ -141,8 +144,10 @@ void ConfigFetcher::Wait() {
     if (fetchingTask_.IsCompleted()) return;
     std::promise<void> over;
     std::future<void> overFuture = over.get_future();
+    // NOTE: resumed where the fetch ends, not on this thread's context: this thread is about
+    // to block until then.
     auto signal = [](Eng::Task<> task, std::promise<void> done) -> Eng::Task<> {
-        co_await task.Completion();
+        co_await task.Completion().ConfigureAwait(false);
         done.set_value();
     };
     signal(fetchingTask_, std::move(over));

@@ -32,7 +32,8 @@ public:
     explicit FirebaseRemoteConfigWrapper(std::shared_ptr<Sdk::RemoteConfig> remoteConfig)
         : remoteConfig_(std::move(remoteConfig)) {}
 
-    // The task completes on the thread the service answers on.
+    // The task completes on the thread the service answers on; awaiting it resumes where the
+    // awaiter was (the main thread for game code), so no caller needs a hop of its own.
     Eng::Task<> FetchAsync() override;
     // Blocks until the service has activated the fetched values.
     bool ApplyFetched() override;

@@ -128,8 +128,7 @@ Eng::Task<> SaveWorker::Write(SaveData saveData) {
         return true;
     };
     auto packing = Eng::RunOnWorkerPool(pack);
-    co_await packing;
-    co_await Eng::SwitchToMainThread();
+    co_await packing;  // back on the main thread, where Write was called
     inFlight->Remove(pending);
     auto settling = Settle(pending);
     co_await settling;

@@ -26,8 +26,9 @@ public:
 };
 
 // Rules:
-// - The save is turned into bytes on the worker pool; both file writes happen afterwards on
-//   the main thread, the local one under the lock all save workers share.
+// - Write is called on the main thread. The save is turned into bytes on the worker pool;
+//   both file writes happen afterwards back on the main thread, the local one under the lock
+//   all save workers share.
 // - Saves are numbered when Write is called. A save whose bytes are ready after a later save
 //   was already written is dropped, so a save created later is never overwritten on disk by
 //   one created earlier, however the packing jobs finish.

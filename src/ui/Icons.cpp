@@ -16,11 +16,6 @@ std::map<std::type_index, std::shared_ptr<IconSet>>& Registry() {
 
 }  // namespace
 
-std::string Icons::ShortName(const std::string& full) {
-    const auto dot = full.rfind('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
-}
-
 std::shared_ptr<IconSet> Icons::Load(const std::string& name, std::shared_ptr<IconSet> (*make)()) {
     const std::string path = "Ui/Icons/" + name;
     try {

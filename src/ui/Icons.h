@@ -30,7 +30,7 @@ public:
     template <class T>
     static void Register() {
         static_assert(std::is_base_of_v<IconSet, T>, "icon sets derive from IconSet");
-        Store(typeid(T), Load(ShortName(Eng::TypeName<T>()), [] {
+        Store(typeid(T), Load(Eng::ShortTypeName<T>(), [] {
                   return std::shared_ptr<IconSet>(std::make_shared<T>());
               }));
     }
@@ -46,7 +46,6 @@ public:
     static void Clear();
 
 private:
-    static std::string ShortName(const std::string& full);
     static std::shared_ptr<IconSet> Load(const std::string& name,
                                          std::shared_ptr<IconSet> (*make)());
     static void Store(std::type_index type, std::shared_ptr<IconSet> set);

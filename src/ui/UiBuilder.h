@@ -60,9 +60,7 @@ public:
     // The short name of a window type, as its template is named.
     template <class T>
     static std::string WindowName() {
-        const std::string& full = Eng::TypeName<T>();
-        const auto dot = full.rfind('.');
-        return dot == std::string::npos ? full : full.substr(dot + 1);
+        return Eng::ShortTypeName<T>();
     }
     // Forgets every loaded template (the cache is shared by all builders for the whole run;
     // a test that needs a fresh run calls this).

@@ -13,14 +13,6 @@
 
 namespace Vorn::Core {
 
-// The name of T without its namespace: the asset's file name under "Settings/".
-template <class T>
-std::string ShortTypeName() {
-    const std::string& full = Eng::TypeName<T>();
-    auto dot = full.rfind('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
-}
-
 // T is read from the JSON asset with nlohmann's from_json. Concrete holders derive from it,
 // one per asset type, and are bound as initializable single instances; the container's start
 // loads the asset (Initialize), then OnLoaded runs.
@@ -31,7 +23,8 @@ public:
     const std::shared_ptr<const T>& Data() const { return data_; }
 
     void Initialize() override {
-        const std::string path = "Settings/" + ShortTypeName<T>();
+        // The asset's file name is the type's short name.
+        const std::string path = "Settings/" + Eng::ShortTypeName<T>();
         std::shared_ptr<const T> loaded;
         try {
             if (auto json = Eng::Resources::LoadJson(path)) loaded = std::make_shared<const T>(json->template get<T>());

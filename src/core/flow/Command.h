@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/async/Task.h"
 #include "src/core/flow/ICommand.h"
 
 namespace Vorn::Core {
@@ -17,7 +18,10 @@ public:
 // collaborators then (a constructor taking `Eng::Injector&` or an `Inject(Eng::Injector&)`
 // member; values of the fired signal record are offered by type), runs once and is dropped
 // with its flow's run. It keeps no state beyond its collaborators.
-class Command : public ICommand {
+// Its member coroutines (Execute and any it starts without awaiting) keep it alive until they
+// end, so a coroutine still running after the run dropped the command never resumes into a
+// freed one. NOTE: for that the flow owns its commands through std::shared_ptr.
+class Command : public ICommand, public Eng::SharedCoroutineOwner {
 public:
     Eng::Task<> Execute() override = 0;
 

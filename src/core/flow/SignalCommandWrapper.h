@@ -39,8 +39,7 @@ private:
         auto record = std::make_shared<const S>(signal);
         auto sequencer = std::make_shared<Sequencer>(*container_, commands_, record, Eng::TypeName<S>(),
                                                      GetParameters(*record));
-        // The run's task is not kept: a failed run has logged already, and the dropped task
-        // hands its failure to the handler of uncaught errors.
+        // The run's task is not kept: a failed run has logged and reported its failure.
         Sequencer::Execute(std::move(sequencer));
     }
 

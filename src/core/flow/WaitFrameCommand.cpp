@@ -5,6 +5,8 @@
 
 namespace Vorn::Core {
 
-Eng::Task<> WaitFrameCommand::Execute() { co_await Eng::NextFrame(); }
+// A wait of zero seconds: on the main thread that is the next frame, through the one
+// next-frame queue of the frame loop.
+Eng::Task<> WaitFrameCommand::Execute() { co_await Eng::Delay(0); }
 
 }  // namespace Vorn::Core

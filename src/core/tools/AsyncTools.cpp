@@ -46,12 +46,8 @@ void MakeAwaiters() {
     });
 }
 
-// The awaiters need the engine's async runtime; the engine's thread installs it on first use.
-void EnsureRuntime() {
-    if (Eng::MainThread::Id() == std::thread::id{} && Eng::Engine::TryCurrent() != nullptr &&
-        !Eng::WorkerPool::IsWorkerThread())
-        Eng::AsyncRuntime::Current();
-}
+// The awaiters need the engine's async runtime; asking on the engine's thread installs it.
+void EnsureRuntime() { Eng::MainThread::IsCurrent(); }
 
 }  // namespace
 
@@ -67,13 +63,7 @@ std::uint32_t AsyncTools::MainThreadId() { return Shared().mainThreadId; }
 
 Eng::SynchronizationContext* AsyncTools::MainThreadContext() { return Shared().mainContext; }
 
-bool AsyncTools::IsMainThread() {
-    EnsureRuntime();
-    // Before Initialize, the engine's own notion of its thread answers.
-    const std::uint32_t id = Shared().mainThreadId;
-    return id != 0 ? id == CurrentThreadId() && Eng::MainThread::IsCurrent()
-                   : Eng::MainThread::IsCurrent();
-}
+bool AsyncTools::IsMainThread() { return Eng::MainThread::IsCurrent(); }
 
 void AsyncTools::WhereAmI(std::string_view text) {
     if (IsMainThread())

@@ -111,8 +111,8 @@ public:
     // Logs "{text}: main thread, frame: {n}" or "{text}: background thread, id: {id}".
     static void WhereAmI(std::string_view text);
 
-    // Download on the worker pool over HTTP or HTTPS (other schemes are refused); the task
-    // completes back on the caller's context (the main thread when called there). A failed
+    // Download on the worker pool over HTTP or HTTPS (other schemes are refused); awaiting
+    // the task resumes on the awaiter's context (the main thread when awaited there). A failed
     // transfer or an HTTP status of 400 and above fails the task; canceling the token stops
     // the transfer and cancels the task.
     static Eng::Task<std::vector<std::uint8_t>> DownloadAsBytesAsync(

@@ -120,22 +120,12 @@ std::vector<std::uint8_t> Transfer(const std::string& address,
     return bytes;
 }
 
-// Runs the transfer on the pool and comes back to the context of the caller.
+// Runs the transfer on the pool; whoever awaits the task resumes on its own context.
 Eng::Task<std::vector<std::uint8_t>> Download(std::string address,
                                               Eng::CancellationToken cancellation) {
-    Eng::SynchronizationContext* caller = Eng::SynchronizationContext::Current();
     InitializeLibrary();
     co_await AsyncTools::ToThreadPool();
-    std::vector<std::uint8_t> bytes;
-    std::exception_ptr error;
-    try {
-        bytes = Transfer(address, cancellation);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_await AsyncTools::GetAwaiter(caller);
-    if (error) std::rethrow_exception(error);
-    co_return bytes;
+    co_return Transfer(address, cancellation);
 }
 
 }  // namespace

@@ -86,9 +86,24 @@ INSTANTIATE_TEST_SUITE_P(RealSeconds, DelayTiming,
                          ::testing::Values(DelayCase{1.5, 1.0}, DelayCase{1.5, 0.0},
                                            DelayCase{0.5, 4.0}, DelayCase{1.0 / 60.0, 1.0}));
 
-TEST_F(AwaitersTest, DelayOfZeroCompletesAtOnce) {
-    EXPECT_TRUE(Delay(0).IsCompletedSuccessfully());
-    EXPECT_TRUE(Delay(-1).IsCompletedSuccessfully());
+TEST_F(AwaitersTest, DelayOfZeroLastsUntilTheNextFrameOnTheMainThreadOnly) {
+    harness.RunFrames(2);
+    for (double seconds : {0.0, -1.0}) {
+        SCOPED_TRACE(seconds);
+        std::int64_t resumed = -1;
+        [](double s, std::int64_t& frame) -> Task<> {
+            co_await Delay(s);
+            frame = Time::frameCount();
+        }(seconds, resumed);
+        const std::int64_t started = Frame();
+        EXPECT_EQ(resumed, -1);
+        harness.RunFrames(1);
+        EXPECT_EQ(resumed, started + 1);
+    }
+    // Off the main thread there is no frame to wait for.
+    bool completed = false;
+    std::thread([&] { completed = Delay(0).IsCompletedSuccessfully(); }).join();
+    EXPECT_TRUE(completed);
 }
 
 TEST_F(AwaitersTest, CanceledDelayEndsEarlyAsCanceledOnTheMainThread) {
@@ -157,6 +172,80 @@ TEST_F(AwaitersTest, WorkerPoolRoundTripComesBackToTheMainThread) {
     EXPECT_FALSE(seen.workerOnMain);
     EXPECT_TRUE(seen.backOnMain);
     EXPECT_GE(seen.backFrame, 1);
+}
+
+// Where a main-thread coroutine continues after awaiting a task that ends on `completer`.
+struct ResumeCase {
+    const char* name;
+    bool completeOnWorker;
+    bool optOut;
+    bool resumesOnMain;
+    bool resumesInline;  // inside the completing call
+};
+
+class AwaitResumesWhereTheAwaiterWas : public AsyncFixture, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(AwaitResumesWhereTheAwaiterWas, MainThreadAwaitOfACompletionSource) {
+    const ResumeCase c = GetParam();
+    TaskCompletionSource<int> source;
+    struct Seen {
+        bool resumed = false;
+        bool onMain = false;
+        int value = 0;
+    } seen;
+    auto body = [](Task<int> inner, bool optOut, Seen& s) -> Task<> {
+        s.value = optOut ? co_await inner.ConfigureAwait(false) : co_await inner;
+        s.onMain = MainThread::IsCurrent();
+        s.resumed = true;
+    };
+    auto task = body(source.GetTask(), c.optOut, seen);
+    if (c.completeOnWorker)
+        std::thread([&] { source.SetResult(4); }).join();
+    else
+        source.SetResult(4);
+    EXPECT_EQ(seen.resumed, c.resumesInline);
+    harness.RunFrames(1);
+    ASSERT_TRUE(seen.resumed);
+    EXPECT_EQ(seen.onMain, c.resumesOnMain);
+    EXPECT_EQ(seen.value, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, AwaitResumesWhereTheAwaiterWas,
+    ::testing::Values(ResumeCase{"WorkerCompletes", true, false, true, false},
+                      ResumeCase{"WorkerCompletesOptedOut", true, true, false, true},
+                      ResumeCase{"MainCompletes", false, false, true, true},
+                      ResumeCase{"MainCompletesOptedOut", false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AwaitersTest, RunOnWorkerPoolAwaitedOnTheMainThreadContinuesThere) {
+    struct Seen {
+        bool workRanOnWorker = false;
+        bool backOnMain = false;
+        int result = 0;
+    } seen;
+    auto task = [](Seen& s) -> Task<> {
+        s.result = co_await RunOnWorkerPool([&s] {
+            s.workRanOnWorker = WorkerPool::IsWorkerThread();
+            return 21 * 2;
+        });
+        s.backOnMain = MainThread::IsCurrent() && !WorkerPool::IsWorkerThread();
+    }(seen);
+    ASSERT_TRUE(RunUntilReal([&] { return task.IsCompleted(); }));
+    task.Result();
+    EXPECT_TRUE(seen.workRanOnWorker);
+    EXPECT_TRUE(seen.backOnMain);
+    EXPECT_EQ(seen.result, 42);
+}
+
+TEST_F(AwaitersTest, AwaitingAFinishedTaskContinuesInTheSameCallOnAnyThread) {
+    bool ran = false;
+    [](bool& r) -> Task<> {
+        co_await Task<int>::FromResult(1);
+        co_await CompletedTask();
+        r = true;
+    }(ran);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(AwaitersTest, SwitchingToWhereTheCoroutineAlreadyIsContinuesInline) {
@@ -259,31 +348,6 @@ TEST_F(AwaitersTest, RestartedEngineGetsAFreshRuntime) {
     EXPECT_EQ(resumed, 1);
     EXPECT_TRUE(MainThread::IsCurrent());
     (void)first;
-}
-
-class Waiting : public Component {
-public:
-    int resumed = 0;
-    // A member coroutine: `this` must not be used once the component is gone.
-    Task<> WaitThenCount(double seconds) {
-        co_await Guarded(Ref<Object>(*this), Delay(seconds));
-        ++resumed;
-    }
-};
-
-TEST_F(AwaitersTest, GuardedWaitDoesNotResumeIntoADestroyedOwner) {
-    GameObject& object = GameObject::Create("owner");
-    auto& kept = object.AddComponent<Waiting>();
-    auto keptTask = kept.WaitThenCount(0.5);
-    GameObject& doomed = GameObject::Create("doomed");
-    auto task = doomed.AddComponent<Waiting>().WaitThenCount(0.5);
-    harness.RunFrames(5);
-    DestroyImmediate(doomed);
-    harness.RunFrames(60);
-    EXPECT_TRUE(task.IsCanceled());
-    EXPECT_TRUE(keptTask.IsCompletedSuccessfully());
-    EXPECT_EQ(kept.resumed, 1);
-    EXPECT_EQ(ExceptionLines(), 0u);
 }
 
 struct ExitCase {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/async/AsyncRuntime.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -73,6 +74,34 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineTiming,
                                            TimedCase{false, 0.0, 1.0, 1},
                                            TimedCase{true, 1.5, 0.0, 90},
                                            TimedCase{true, 1.0, 2.0, 60}));
+
+TEST_F(FrameRoutineTest, AwaitsATaskDirectlyAndGetsItsResultOrFailure) {
+    TaskCompletionSource<int> answer;
+    TaskCompletionSource<int> broken;
+    std::vector<std::string> trace;
+    StartRoutine([](Task<int> a, Task<int> b, std::vector<std::string>& t) -> FrameRoutine {
+        t.push_back("ready " + std::to_string(co_await Task<int>::FromResult(1)));  // inline
+        t.push_back("answer " + std::to_string(co_await a));
+        t.push_back("frame " + std::to_string(Time::frameCount()));
+        try {
+            co_await b;
+        } catch (const std::runtime_error& e) {
+            t.push_back(e.what());
+        }
+    }(answer.GetTask(), broken.GetTask(), trace));
+    EXPECT_EQ(trace, (std::vector<std::string>{"ready 1"}));
+    harness.RunFrames(3);
+    EXPECT_EQ(trace.size(), 1u);
+    answer.SetResult(7);
+    EXPECT_EQ(trace.size(), 1u) << "a routine resumes in a frame step, not in the completing call";
+    const std::int64_t completedIn = Frame();
+    harness.RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"ready 1", "answer 7", "frame " + std::to_string(completedIn + 1)}));
+    broken.SetException(std::make_exception_ptr(std::runtime_error("broken task")));
+    harness.RunFrames(1);
+    EXPECT_EQ(trace.back(), "broken task");
+    EXPECT_EQ(ExceptionLines(), 0u);
+}
 
 TEST_F(FrameRoutineTest, ConditionsAreCheckedEachFrame) {
     int counter = 0;

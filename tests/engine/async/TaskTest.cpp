@@ -255,7 +255,7 @@ TEST_F(TaskTest, TheLastHandlesResultIsMovedNotCopied) {
     EXPECT_EQ(task.Result(), 0);
 }
 
-TEST_F(TaskTest, PendingTaskResumesOnTheThreadThatCompletesIt) {
+TEST_F(TaskTest, WithoutAContextAPendingTaskResumesOnTheThreadThatCompletesIt) {
     TaskCompletionSource<int> source;
     std::thread::id resumedOn;
     auto task = [](Task<int> inner, std::thread::id& where) -> Task<int> {

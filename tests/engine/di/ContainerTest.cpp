@@ -338,6 +338,57 @@ TEST_F(ContainerTest, InjectionErrorNamesComponentAndObject) {
     }
 }
 
+// A component that wakes, enables and starts, to show what happened before its injection.
+class Spawned : public Component {
+public:
+    void Inject(Injector& in) {
+        greeter = in.Resolve<IGreeter>();
+        side = *in.Resolve<Side>();
+        Journal().push_back(std::string("inject") + (awoken() ? " after awake" : ""));
+    }
+    void Awake() override { Journal().push_back(greeter ? "awake injected" : "awake empty"); }
+    void OnEnable() override { Journal().push_back("enable"); }
+    void Start() override { Journal().push_back("start"); }
+    std::shared_ptr<IGreeter> greeter;
+    Side side = Side::Left;
+};
+
+TEST_F(ContainerTest, ComponentAddedAtRunTimeIsInjectedBeforeItsLifecycleBegins) {
+    Testing::EngineHarness h;
+    Container c;
+    c.Bind<IGreeter>().To<Greeter>();
+    GameObject& live = GameObject::Create("live");
+    h.RunFrames(1);
+    ExtraArgs extras;
+    extras.Add(Side::Right);
+    Spawned& added = c.AddComponent<Spawned>(live, &extras);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"inject", "awake injected", "enable"}));
+    EXPECT_EQ(added.side, Side::Right);
+    h.RunFrames(1);
+    EXPECT_EQ(Journal().back(), "start");
+    // A plain AddComponent injects nothing: the reason for the container's way.
+    Journal().clear();
+    live.AddComponent<Spawned>();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"awake empty", "enable"}));
+}
+
+TEST_F(ContainerTest, ComponentAddedAtRunTimeThatCannotBeInjectedIsRemovedUnwoken) {
+    Testing::EngineHarness h;
+    Container c;  // nothing bound: the injection fails
+    GameObject& live = GameObject::Create("live");
+    const std::size_t before = live.components().size();
+    try {
+        c.AddComponent<Spawned>(live);
+        FAIL();
+    } catch (const DiError& e) {
+        EXPECT_NE(std::string(e.what()).find("Spawned on the object 'live'"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(live.components().size(), before);
+    EXPECT_EQ(live.GetComponent<Spawned>(), nullptr);
+    EXPECT_TRUE(Journal().empty());
+    h.RunFrames(1);
+}
+
 TEST_F(ContainerTest, SelfBoundComponentAnswersWhileItLives) {
     Testing::EngineHarness h;
     Container c;

@@ -39,7 +39,7 @@ TEST(SignalBus, SubscribersRunInSubscriptionOrderWithTheRecord) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "second"}));
 }
 
-TEST(SignalBus, ChangesDuringAFiringTakeEffectFromTheNextFiring) {
+TEST(SignalBus, RemovalDuringAFiringTakesEffectAtOnceAdditionFromTheNextFiring) {
     SignalBus bus;
     bus.DeclareSignal<Ping>();
     std::vector<std::string> calls;
@@ -51,11 +51,27 @@ TEST(SignalBus, ChangesDuringAFiringTakeEffectFromTheNextFiring) {
         bus.Subscribe<Ping>([&] { calls.push_back("added"); });
     });
     second = bus.Subscribe<Ping>([&] { calls.push_back("second"); });
+    bus.Subscribe<Ping>([&] { calls.push_back("third"); });
     bus.Fire<Ping>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
     calls.clear();
     bus.Fire<Ping>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "added"}));
+}
+
+TEST(SignalBus, ASubscriberMayRemoveItselfWhileItRuns) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    int calls = 0;
+    SignalToken self;
+    self = bus.Subscribe<Ping>([&, text = std::string("kept alive while it runs")] {
+        bus.Unsubscribe(self);
+        calls += text.size() > 0 ? 1 : 0;
+    });
+    bus.Fire<Ping>();
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bus.SubscriberCount<Ping>(), 0u);
 }
 
 TEST(SignalBus, UnsubscribeOfAMissingSubscriptionIsAnErrorTryUnsubscribeIsNot) {

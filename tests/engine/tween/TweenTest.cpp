@@ -256,6 +256,23 @@ TEST_F(TweenTest, CallbackMayKillItsOwnTweenAndStartAnother) {
     EXPECT_FLOAT_EQ(value, -1.0f);
 }
 
+// The running callback's captures must survive its own replacement (the address sanitizer
+// reports the read of `label` otherwise).
+TEST_F(TweenTest, CallbackMayReplaceOrClearItselfWhileItRuns) {
+    Tween replacing = Linear(10.0f, 1.0f);
+    replacing.OnUpdate([&, label = std::string(64, 'r')] {
+        replacing.OnUpdate(Log("replacement"));
+        trace.push_back(label.substr(0, 8));
+    });
+    Tween clearing = Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+    clearing.OnUpdate([&, label = std::string(64, 'c')] {
+        clearing.OnUpdate(nullptr);
+        trace.push_back(label.substr(0, 8));
+    });
+    harness.RunFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"rrrrrrrr", "cccccccc", "replacement", "replacement"}));
+}
+
 TEST_F(TweenTest, StaleHandleDoesNotReachTheTweenThatReusesItsSlot) {
     auto old = Linear(1.0f, 0.1f);
     harness.RunFrames(10);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/MainThread.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "sdk/analytics/AnalyticsOutbox.h"
@@ -40,7 +41,11 @@ namespace {
 class StartupConfig : public Configurable {
 public:
     const Delays& Settings() const { return settings_; }
-    void SetSettings(Delays value) { settings_ = value; }
+    void SetSettings(Delays value) {
+        settings_ = value;
+        filledOnMainThread = Eng::MainThread::IsCurrent();
+    }
+    bool filledOnMainThread = false;
     const Delays& Tagged() const { return tagged_; }
     void SetTagged(Delays value) { tagged_ = value; }
 
@@ -186,7 +191,10 @@ TEST_F(ConfigsModuleTest, RemoteAnsweringWithinFiveSecondsWinsAndThePlayerKeepsT
     EXPECT_FALSE(apply.IsCompleted());
     server_.Release();
     remote_->Wait();
+    // The answer came on the service's thread; the command goes on on the main thread.
+    EXPECT_FALSE(apply.IsCompleted());
     ASSERT_TRUE(harness_.RunUntil([&] { return apply.IsCompleted(); }, 5));
+    EXPECT_TRUE(config_->filledOnMainThread);
     EXPECT_FLOAT_EQ(config_->Settings().LevelLoadingDelay, 2.0f);
     EXPECT_FLOAT_EQ(config_->Tagged().LevelLoadingDelay, 3.0f);
     EXPECT_FALSE(harness_.capture().Contains("Configs fetching timeout reached."));

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/async/MainThread.h"
 #include "engine/async/UncaughtErrors.h"
+#include "engine/async/WorkerPool.h"
 #include "engine/core/Files.h"
 #include "src/saves/LocalSaveWorker.h"
 #include "tests/src/saves/SaveTestRecords.h"
@@ -66,6 +68,31 @@ TEST_F(SaveWorkerTest, WritesOnTheMainThreadAfterPackingAndBothOriginsAlike) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(LevelOnDisk(), 3);
     EXPECT_EQ(Eng::Files::ReadAll(file_->filename()), Eng::Files::ReadAll(Eng::Files::BackupPath(file_->filename())));
+}
+
+// Notes on which thread each write comes.
+class ThreadNotingIo : public ISaveIoWorker {
+public:
+    Eng::Task<std::optional<std::string>> Read(std::optional<std::string>) override {
+        return Eng::Task<std::optional<std::string>>::FromResult(std::nullopt);
+    }
+    Eng::Task<bool> Write(std::string, std::optional<std::string>) override {
+        onMain.push_back(Eng::MainThread::IsCurrent() && !Eng::WorkerPool::IsWorkerThread());
+        return Eng::Task<bool>::FromResult(true);
+    }
+    std::vector<bool> onMain;
+};
+
+TEST_F(SaveWorkerTest, BothWritesComeBackToTheMainThreadAfterPackingOnAWorker) {
+    auto local = std::make_shared<ThreadNotingIo>();
+    auto remote = std::make_shared<ThreadNotingIo>();
+    SaveWorker worker(local, remote, packer_, std::make_shared<SaveParser>());
+    auto task = worker.Write(SaveOfLevel(4));
+    packer_->Release();
+    ASSERT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
+    task.Result();
+    EXPECT_EQ(local->onMain, (std::vector<bool>{true}));
+    EXPECT_EQ(remote->onMain, (std::vector<bool>{true}));
 }
 
 TEST_F(SaveWorkerTest, EarlierSaveFinishingLastIsNotWrittenOverALaterOne) {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/async/AsyncRuntime.h"
+#include "engine/async/UncaughtErrors.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/di/Container.h"
+#include "engine/core/Log.h"
 #include "engine/di/SignalBus.h"
 #include "src/core/flow/BindSignalToCommand.h"
 #include "src/core/flow/Command.h"
@@ -80,6 +82,26 @@ struct Failing : Command {
 
 struct Canceling : Command {
     Eng::Task<> Execute() override { Cancel(); }
+};
+
+// Its task ends canceled rather than failed.
+struct CanceledTask : Command {
+    Eng::Task<> Execute() override { return Eng::Task<>::FromCanceled(); }
+};
+
+// Starts a coroutine of its own without awaiting it; the run drops the command at once.
+struct StartsItsOwnCoroutine : Command {
+    ~StartsItsOwnCoroutine() override { Journal().push_back("destroyed"); }
+    Eng::Task<> Execute() override {
+        Tail();
+        return Eng::CompletedTask();
+    }
+    Eng::Task<> Tail() {
+        Waits().emplace_back();
+        co_await Waits().back().GetTask();
+        Journal().push_back("tail " + name_);
+    }
+    std::string name_ = "still here";
 };
 
 struct UsesLevel : Command {
@@ -193,11 +215,12 @@ TEST_F(FlowTest, AWaitEndedOnAWorkerThreadContinuesTheRunOnTheMainThread) {
                 Waits()[0].SetResult();
         });
         worker.join();
-        // Only the waiting command's own end ran on the worker; the run goes on from the main
-        // thread's queue.
-        EXPECT_EQ(Journal().size(), c.fails ? 1u : 2u);
+        // Nothing ran on the worker: the waiting command awaited on the main thread and goes on
+        // there, from the main thread's queue.
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"wait"}));
         EXPECT_FALSE(harness.capture().Contains("Error occurred while processing command"));
         harness.RunFrames(1);
+        EXPECT_EQ(Journal().size(), c.fails ? 1u : 2u);
         if (c.fails) {
             EXPECT_TRUE(OnThread::Threads().empty());
             EXPECT_TRUE(harness.capture().Contains("Error occurred while processing command for signal"));
@@ -215,6 +238,34 @@ TEST_F(FlowTest, CancelInsideExecuteEndsTheRunLikeAFailure) {
     EXPECT_TRUE(Journal().empty());
     EXPECT_TRUE(harness.capture().Contains("Command was canceled"));
     EXPECT_TRUE(harness.capture().Contains("Error occurred while processing command for signal"));
+}
+
+TEST_F(FlowTest, CanceledCommandReachesTheHandlerOfUncaughtErrorsLikeAFailedOne) {
+    std::vector<std::string> reported;
+    auto previous = Eng::UncaughtErrors::SetHandler([&](std::exception_ptr error) {
+        reported.push_back(Eng::DescribeException(error));
+    });
+    BindSignalToCommand<Go>(container).To<CanceledTask>().To<Step<2>>().To<Canceling>();
+    BindSignalToCommand<Nested>(container).To<Canceling>();
+    container.Start();
+    bus->Fire<Go>();
+    bus->Fire<Nested>();
+    Eng::UncaughtErrors::SetHandler(previous);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(harness.capture().Count("Error occurred while processing command for signal"), 2u);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("canceled"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("Command was canceled"), std::string::npos) << reported[1];
+}
+
+TEST_F(FlowTest, CommandLivesWhileACoroutineOfItsOwnRuns) {
+    BindSignalToCommand<Go>(container).To<StartsItsOwnCoroutine>().To<Step<2>>();
+    container.Start();
+    bus->Fire<Go>();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"create 2", "run 2"}));
+    ASSERT_EQ(Waits().size(), 1u);
+    Waits()[0].SetResult();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"create 2", "run 2", "tail still here", "destroyed"}));
 }
 
 TEST_F(FlowTest, RecordMembersReachCommandsByType) {

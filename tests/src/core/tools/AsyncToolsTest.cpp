@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/async/Awaiters.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/WorkerPool.h"
 #include "engine/core/Component.h"
@@ -46,7 +47,7 @@ protected:
     Eng::Testing::EngineHarness harness;
 };
 
-TEST_F(AsyncToolsTest, ZeroSecondsOnTheMainThreadResumesInTheNextFramesUpdate) {
+TEST_F(AsyncToolsTest, ZeroSecondsOnTheMainThreadResumesInTheNextFramesUpdateHooks) {
     // Marks the part of the frame: from the early hooks until the Update hooks, component
     // updates run; the Update hooks come after them.
     enum class Part { Early, UpdateHooks } part = Part::Early;
@@ -55,16 +56,40 @@ TEST_F(AsyncToolsTest, ZeroSecondsOnTheMainThreadResumesInTheNextFramesUpdate) {
                              [&] { part = Part::UpdateHooks; });
     harness.RunFrames(3);
     std::int64_t resumed = -1;
-    bool inComponentUpdates = false;
-    [](std::int64_t& frame, bool& components, const Part& p) -> Task<> {
+    bool inUpdateHooks = false;
+    [](std::int64_t& frame, bool& hooks, const Part& p) -> Task<> {
         co_await AsyncTools::GetAwaiter(0);
         frame = Time::frameCount();
-        components = p == Part::Early;
-    }(resumed, inComponentUpdates, part);
+        hooks = p == Part::UpdateHooks;
+    }(resumed, inUpdateHooks, part);
     EXPECT_EQ(resumed, -1) << "resumed at once";
     harness.RunFrames(1);
     EXPECT_EQ(resumed, 4);
-    EXPECT_TRUE(inComponentUpdates);
+    EXPECT_TRUE(inUpdateHooks);
+}
+
+// Every way of waiting for the next frame joins one queue, so they run in the order queued.
+TEST_F(AsyncToolsTest, EveryNextFrameWaitSharesOneQueue) {
+    harness.RunFrames(2);
+    std::vector<std::string> ran;
+    NextFrameHelper::Enqueue([&] { ran.push_back("helper 1"); });
+    [](std::vector<std::string>& r) -> Task<> {
+        co_await Eng::NextFrame();
+        r.push_back("engine next frame");
+    }(ran);
+    [](std::vector<std::string>& r) -> Task<> {
+        co_await AsyncTools::NextFrame();
+        r.push_back("tools next frame");
+    }(ran);
+    [](std::vector<std::string>& r) -> Task<> {
+        co_await Eng::Delay(0);
+        r.push_back("zero delay");
+    }(ran);
+    NextFrameHelper::Enqueue([&] { ran.push_back("helper 2"); });
+    EXPECT_EQ(NextFrameHelper::pendingCount(), 5u);
+    harness.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"helper 1", "engine next frame", "tools next frame",
+                                             "zero delay", "helper 2"}));
 }
 
 TEST_F(AsyncToolsTest, SecondsAreRealTimeAndIgnoreATimeScaleOfZero) {
