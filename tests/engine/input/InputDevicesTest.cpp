@@ -196,7 +196,9 @@ TEST(InputDevices, ObserverSeesEveryEventInFeedingOrderAndFedEventsActLikeTheDev
     harness.devices().SetEventObserver([&](const DeviceEvent& event) {
         seen.push_back(event);
         // The event is seen before it is applied.
-        if (event.type == DeviceEvent::Type::Key) EXPECT_FALSE(harness.keyboard().key(Key::G).isPressed());
+        if (event.type == DeviceEvent::Type::Key) {
+            EXPECT_FALSE(harness.keyboard().key(Key::G).isPressed());
+        }
     });
     harness.touch().FeedTouchBegan(2, {5, 6});
     DeviceEvent key;
