@@ -27,7 +27,7 @@ protected:
             ::unsetenv(variable);
     }
 
-    SimulationSetup Setup(int jobs, const char* work, std::optional<Shard> shard = std::nullopt) {
+    SimulationSetup MakeSetup(int jobs, const char* work, std::optional<Shard> shard = std::nullopt) {
         SimulationSetup setup;
         setup.spec.levels = {1, 3};
         setup.spec.runs = 4;
@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(SimulatorTest, EveryRunPlaysItsPlacedLevelAndTheJsonIsTheSameInAnyJobCount) {
-    const SimulationOutcome one = RunSimulation(Setup(1, "one"), Command());
-    const SimulationOutcome four = RunSimulation(Setup(4, "four"), Command());
+    const SimulationOutcome one = RunSimulation(MakeSetup(1, "one"), Command());
+    const SimulationOutcome four = RunSimulation(MakeSetup(4, "four"), Command());
     EXPECT_EQ(one.failed, 0u);
     EXPECT_EQ(one.records.size(), 36u);
     EXPECT_EQ(SimDocumentText(one.document), SimDocumentText(four.document));
@@ -73,11 +73,11 @@ TEST_F(SimulatorTest, EveryRunPlaysItsPlacedLevelAndTheJsonIsTheSameInAnyJobCoun
 }
 
 TEST_F(SimulatorTest, ShardsMergeIntoExactlyTheWholePlansJson) {
-    const std::string whole = SimDocumentText(RunSimulation(Setup(2, "whole"), Command()).document);
+    const std::string whole = SimDocumentText(RunSimulation(MakeSetup(2, "whole"), Command()).document);
     std::vector<std::pair<std::string, SimJson>> shards;
     std::size_t runs = 0;
     for (int k = 1; k <= 3; ++k) {
-        const SimulationOutcome part = RunSimulation(Setup(2, "part", Shard{k, 3}), Command());
+        const SimulationOutcome part = RunSimulation(MakeSetup(2, "part", Shard{k, 3}), Command());
         runs += part.records.size();
         // Through the file a batch job would hand over.
         shards.emplace_back("shard" + std::to_string(k), SimJson::parse(SimDocumentText(part.document)));
@@ -90,7 +90,7 @@ TEST_F(SimulatorTest, ShardsMergeIntoExactlyTheWholePlansJson) {
 TEST_F(SimulatorTest, FailedRunsAreCountedApartWithTheirReasonAndFolderKept) {
     ::setenv("FAKE_SIM_CRASH_LEVEL", "2", 1);
     ::setenv("FAKE_SIM_GARBAGE_LEVEL", "3", 1);
-    const SimulationOutcome outcome = RunSimulation(Setup(3, "work"), Command());
+    const SimulationOutcome outcome = RunSimulation(MakeSetup(3, "work"), Command());
     EXPECT_EQ(outcome.failed, 24u);
     EXPECT_EQ(Figures(outcome.document, 1, "greedy")["failed"], 0);
     const SimJson& crashed = Figures(outcome.document, 2, "greedy");
@@ -108,7 +108,7 @@ TEST_F(SimulatorTest, FailedRunsAreCountedApartWithTheirReasonAndFolderKept) {
 
 TEST_F(SimulatorTest, StalledRunsAreCountedAndLeftOutOfTheMeans) {
     ::setenv("FAKE_SIM_STALL_LEVEL", "1", 1);
-    const SimulationOutcome outcome = RunSimulation(Setup(2, "work"), Command());
+    const SimulationOutcome outcome = RunSimulation(MakeSetup(2, "work"), Command());
     EXPECT_EQ(outcome.failed, 0u);
     const SimJson& stalled = Figures(outcome.document, 1, "greedy");
     EXPECT_EQ(stalled["stalled"], 4);
@@ -118,7 +118,7 @@ TEST_F(SimulatorTest, StalledRunsAreCountedAndLeftOutOfTheMeans) {
 }
 
 TEST_F(SimulatorTest, RunThatPlayedAnotherLevelThanPlacedFails) {
-    SimulationSetup setup = Setup(2, "work");
+    SimulationSetup setup = MakeSetup(2, "work");
     setup.saves[2] = SaveAtLevel(7);
     const SimulationOutcome outcome = RunSimulation(setup, Command());
     EXPECT_EQ(outcome.misplaced, 12u);
@@ -127,7 +127,7 @@ TEST_F(SimulatorTest, RunThatPlayedAnotherLevelThanPlacedFails) {
 }
 
 TEST_F(SimulatorTest, ProgramThatCannotStartFailsEveryRunWithTheReason) {
-    SimulationSetup setup = Setup(2, "work");
+    SimulationSetup setup = MakeSetup(2, "work");
     setup.spec.levels = {1, 1};
     const SimulationOutcome outcome =
         RunSimulation(setup, GameRunCommand((dir.path() / "no-such-game").string(), dir.path() / "config.json", 120));
