@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -30,6 +31,7 @@ struct GameOptions {
     // stallSeconds of game time.
     std::string runReport;
     double stallSeconds = 300.0;
+    std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
 };
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.

@@ -17,6 +17,7 @@
 #include "app/AppOptions.h"
 #include "app/GameAudio.h"
 #include "app/GameDisplay.h"
+#include "app/ScriptedTaps.h"
 #include "app/session/BuildIdentity.h"
 #include "app/session/SessionRecorder.h"
 #include "app/session/SessionReplayer.h"
@@ -183,6 +184,10 @@ int RunGame(const GameOptions& options) {
         GameAudio audio(options);
         Mobrush::Content::RegisterScenes();
         Vorn::Core::StartGame(engine);
+        std::vector<ScriptedTap> taps;
+        for (const std::string& text : options.taps)
+            if (auto tap = ParseTap(text)) taps.push_back(*tap);
+        ScheduleTaps(engine, std::move(taps));
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

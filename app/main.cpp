@@ -11,6 +11,7 @@
 #include "app/ConfigTool.h"
 #include "app/LevelsTool.h"
 #include "app/SaveTool.h"
+#include "app/ScriptedTaps.h"
 #include "app/SimTool.h"
 
 namespace Mobrush::App {
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
     app.add_option("--audio-out", game.audioOut,
                    "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
         ->needs(headless);
+    app.add_option("--tap", game.taps,
+                   "Tap the screen at pixel X,Y (from the top left, as the screenshot shows it) in frame "
+                   "FRAME; repeatable")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseTap(text) ? std::string() : "must be X,Y@FRAME with FRAME a positive whole number, not '" + text + "'";
+            },
+            "X,Y@FRAME"));
     app.add_option("--data-dir", game.dataDir,
                    "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
     app.add_option_function<std::string>(
@@ -72,7 +81,7 @@ int main(int argc, char** argv) {
     CLI::Option* replay =
         app.add_option("--replay", game.replay, "Play the session recorded in FILE back to the same state")
             ->check(CLI::ExistingFile);
-    replay->excludes(record)->excludes("--seed")->excludes("--config")->excludes("--screen")->excludes("--frames");
+    replay->excludes(record)->excludes("--seed")->excludes("--config")->excludes("--screen")->excludes("--frames")->excludes("--tap");
     CLI::Option* runReport = app.add_option(
         "--run-report", game.runReport,
         "A simulator's run: write the run's report into FILE when its level ends or stalls, then exit");

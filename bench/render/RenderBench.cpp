@@ -10,7 +10,9 @@
 //   Gather/N      gathering the instances from the scene only (no GL): time per object
 //   Upload/N      staging and sending the instances to the GPU only: time per object
 //   PerObject/N   the baseline: the same frame drawn with one draw call per object
-// The last lines give "ratio at N: R", the baseline's frame time over the instanced one.
+//   Quality/N/L   a whole frame at quality level L (0 "Low", 1 "Medium", 2 "High"), for N 5,000
+// The last lines give "ratio at N: R", the baseline's frame time over the instanced one, and
+// "quality at 5000: ...", each level's frame time over the "High" one.
 //
 // Usage: mobrush_bench_render [Google Benchmark flags, e.g. --benchmark_filter=Frame]
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -160,7 +163,18 @@ void PerObject(benchmark::State& state) {
     state.counters["draw_calls"] = device.lastStats().drawCalls;
 }
 
+void Quality(benchmark::State& state) {
+    std::unique_ptr<Scene> scene;
+    if (SkipWithoutGl(state, scene)) return;
+    Eng::QualitySettings::SetQualityLevel(static_cast<int>(state.range(1)));
+    scene->DrawFrame();  // the offscreen target of a scaled world is made outside the timing
+    for (auto _ : state) scene->DrawFrame();
+    const auto& stats = scene->renderer->device().lastStats();
+    state.counters["world_pixels"] = static_cast<double>(stats.worldWidth) * stats.worldHeight;
+}
+
 constexpr std::int64_t kSizes[] = {1000, 5000, 20000};
+constexpr std::int64_t kQualitySize = 5000;
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (auto n : kSizes) b->Arg(n);
@@ -171,6 +185,10 @@ BENCHMARK(Frame)->Apply(Sizes);
 BENCHMARK(Gather)->Apply(Sizes);
 BENCHMARK(Upload)->Apply(Sizes);
 BENCHMARK(PerObject)->Apply(Sizes);
+BENCHMARK(Quality)
+    ->ArgsProduct({{kQualitySize}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps each run's real time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -201,6 +219,16 @@ int main(int argc, char** argv) {
             std::printf("ratio at %lld: %.2f (one draw call per object over instanced)\n",
                         static_cast<long long>(n), base->second / inst->second);
         }
+    }
+    const auto high = reporter.times.find("Quality/" + std::to_string(kQualitySize) + "/2/real_time");
+    if (high != reporter.times.end() && high->second > 0) {
+        std::printf("quality at %lld:", static_cast<long long>(kQualitySize));
+        const auto names = Eng::QualitySettings::names();
+        for (std::size_t level = 0; level < names.size(); ++level) {
+            const auto t = reporter.times.find("Quality/" + std::to_string(kQualitySize) + "/" + std::to_string(level) + "/real_time");
+            if (t != reporter.times.end()) std::printf(" %s %.2f", names[level].c_str(), t->second / high->second);
+        }
+        std::printf(" (frame time over High)\n");
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,8 @@
 // Registering the scene builders under the scene names.
 #include "content/scenes/Scenes.h"
 
+#include "content/debug/DebugTemplates.h"
+#include "content/gameplay/GameplayContent.h"
 #include "content/levels/AreaTemplates.h"
 #include "content/sounds/SoundContent.h"
 #include "content/ui/LevelWindows.h"
@@ -10,9 +12,13 @@
 namespace Mobrush::Content {
 
 void RegisterScenes() {
-    // The templates the scenes place first: the level areas and the windows.
+    // The templates the scenes place first: the level areas, the windows, the debug panel with
+    // its sections (the loader scene's debug button opens it), and the gameplay's crowds,
+    // gates, effects and panel cards.
     RegisterAreas();
     RegisterLevelWindows();
+    RegisterDebugTemplates();
+    Gameplay::RegisterGameplayTemplates();
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);

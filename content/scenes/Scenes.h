@@ -9,8 +9,8 @@ class Scene;
 namespace Mobrush::Content {
 
 // Registers the builders of the three scenes with the scene manager, and the templates they
-// place (level areas, windows), process-wide. Call it once the engine runs (the areas are
-// found in its resources).
+// place (level areas, windows, the debug panel and its sections), process-wide. Call it once
+// the engine runs (the areas are found in its resources).
 void RegisterScenes();
 
 void BuildSplashScene(Eng::Scene& scene);

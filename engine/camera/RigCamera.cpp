@@ -18,13 +18,6 @@ std::uint64_t nextActivation = 1;
 
 float Follow(float damping, float dt) { return damping <= 0.0f ? 1.0f : 1.0f - std::exp(-dt / damping); }
 
-Quat LookRotation(const Vec3& direction) {
-    const Vec3 dir = glm::normalize(direction);
-    // Straight up or down: any up that is not parallel will do; keep the track's forward.
-    const Vec3 up = glm::length(glm::cross(dir, kVec3Up)) < 1e-4f ? kVec3Forward : kVec3Up;
-    return glm::quatLookAtLH(dir, up);
-}
-
 }  // namespace
 
 void RigCamera::OnEnable() {

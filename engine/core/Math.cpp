@@ -31,4 +31,15 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+Quat LookRotation(const Vec3& direction, const Vec3& up) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f)) return kQuatIdentity;
+    const Vec3 dir = direction / length;
+    Vec3 chosenUp = up;
+    if (glm::length(glm::cross(dir, up)) < 1e-4f)
+        chosenUp = glm::length(glm::cross(dir, kVec3Forward)) < 1e-4f ? kVec3Up : kVec3Forward;
+    // quatLookAt looks down -z; our forward is +z.
+    return glm::quatLookAtLH(dir, chosenUp);
+}
+
 }  // namespace Eng

@@ -61,4 +61,9 @@ inline Quat QuatFromEuler(const Vec3& degrees) {
 // Euler angles in degrees (each in [0, 360)) of a rotation, the inverse of QuatFromEuler.
 Vec3 EulerFromQuat(const Quat& q);
 
+// The rotation that turns forward (+z) along `direction`, with `up` kept as near up as it can
+// be. A direction parallel to `up` takes +z (or, along z, +y) as its up instead; a zero
+// direction gives the identity.
+Quat LookRotation(const Vec3& direction, const Vec3& up = kVec3Up);
+
 }  // namespace Eng

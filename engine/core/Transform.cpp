@@ -109,8 +109,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     const Vec3 dir = worldTarget - position();
     if (glm::length(dir) < 1e-6f) return;
-    // quatLookAt looks down -z; our forward is +z.
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 Transform* Transform::parent() const {

@@ -485,6 +485,22 @@ private:
     std::shared_ptr<const bool> alive_;
 };
 
+// A weak hold on a container for what may outlive it (a scene component that makes objects
+// through the container it was injected from): Get() answers null once the container is gone.
+class ContainerRef {
+public:
+    ContainerRef() = default;
+    explicit ContainerRef(Container& container) : container_(&container), alive_(container.aliveToken()) {}
+
+    Container* Get() const { return alive_.expired() ? nullptr : container_; }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    // Guarded by `alive_`: handed out only while the container lives.
+    Container* container_ = nullptr;
+    std::weak_ptr<const bool> alive_;
+};
+
 // A lookup made on first use and then kept. For a component type, a kept Ref that died is
 // looked up again on the next use. Throws DiError when used after the container is gone.
 template <class T>

@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawOrder.h"
@@ -71,6 +73,7 @@ Font* FrameBuilder::FontFor(const std::string& name) {
 void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     frame.width = width;
     frame.height = height;
+    frame.worldScale = QualitySettings::resolutionScale();
 
     frame.cameras.clear();
     const std::vector<Camera*> cameras = Camera::allCameras();
@@ -114,6 +117,9 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
             if (b.mesh) index->emplace(b.mesh->id(), i);
         }
     }
+    // Bobs follow the game time; a frame built without a running engine shows none moving.
+    Engine* engine = Engine::TryCurrent();
+    const double now = engine ? engine->timeState().time : 0.0;
     for (MeshRenderer* r : MeshRenderer::live()) {
         const MeshPtr& mesh = r->mesh();
         if (!mesh) continue;
@@ -124,7 +130,14 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
         auto& batches = translucent ? frame.transparent : frame.opaque;
         auto [it, added] = index.try_emplace(mesh->id(), batches.size());
         if (added) batches.push_back({mesh, {}});
-        batches[it->second].instances.push_back({r->transform().localToWorldMatrix(), ToVec4(c)});
+        const Mat4& world = r->transform().localToWorldMatrix();
+        if (const float lift = r->BobOffset(now); lift != 0.0f) {
+            Mat4 lifted = world;
+            lifted[3][1] += lift;
+            batches[it->second].instances.push_back({lifted, ToVec4(c)});
+        } else {
+            batches[it->second].instances.push_back({world, ToVec4(c)});
+        }
     }
     Compact(frame.opaque, opaqueIndex_);
     Compact(frame.transparent, transparentIndex_);
@@ -132,9 +145,23 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
 
 void FrameBuilder::CollectParticles(RenderFrame& frame) {
     frame.particles.clear();
+    const int budget = QualitySettings::particleBudget();
+    std::size_t alive = 0;
+    for (const ParticleSystem* ps : ParticleSystem::live()) alive += ps->particles().size();
+    // Over budget, an even share of every system's particles is drawn: each particle adds
+    // budget / alive to a running sum and is drawn when the sum passes the next whole number.
+    const bool thin = budget >= 0 && alive > static_cast<std::size_t>(budget);
+    const double share = thin ? static_cast<double>(budget) / static_cast<double>(alive) : 1.0;
+    double sum = 0.0;
+    std::size_t taken = 0;
     for (const ParticleSystem* ps : ParticleSystem::live()) {
         const auto& s = ps->settings();
         for (const Particle& p : ps->particles()) {
+            if (thin) {
+                sum += share;
+                if (sum < static_cast<double>(taken) + 1.0 - 1e-9) continue;
+                ++taken;
+            }
             const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             Color c = p.color;
             if (s.fadeOut) c.a *= 1.0f - t;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace Eng {
@@ -274,7 +275,22 @@ void RenderDevice::DrawQuads(const std::vector<QuadBatch>& batches, const Mat4& 
 
 void RenderDevice::Render(const RenderFrame& frame) {
     stats_ = {};
-    glViewport(0, 0, frame.width, frame.height);
+    GLint output = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+    const bool scaled = frame.worldScale < 1.0f && !frame.cameras.empty();
+    stats_.worldWidth = frame.width;
+    stats_.worldHeight = frame.height;
+    if (scaled) {
+        const float s = std::max(frame.worldScale, 0.01f);
+        stats_.worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * s)));
+        stats_.worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * s)));
+        if (!worldTarget_ || worldTarget_->width() != stats_.worldWidth || worldTarget_->height() != stats_.worldHeight)
+            worldTarget_ = std::make_unique<Framebuffer>(stats_.worldWidth, stats_.worldHeight);
+        worldTarget_->Bind();
+    } else {
+        worldTarget_.reset();
+    }
+    glViewport(0, 0, stats_.worldWidth, stats_.worldHeight);
     glFrontFace(GL_CW);  // NOTE: meshes wind for a left-handed world; the view flips Z.
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -306,6 +322,14 @@ void RenderDevice::Render(const RenderFrame& frame) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         DrawWorld(frame, cam);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_->handle());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(output));
+        glBlitFramebuffer(0, 0, stats_.worldWidth, stats_.worldHeight, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output));
+        glViewport(0, 0, frame.width, frame.height);
     }
 
     // The overlay: pixels, origin bottom-left.

@@ -2,6 +2,7 @@
 // batches, particles, and textured triangles for text and UI.
 #pragma once
 
+#include "engine/render/Framebuffer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -22,7 +23,11 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    // Draws into the bound framebuffer, whose size must be frame.width x frame.height.
+    // Draws into the bound framebuffer, whose size must be frame.width x frame.height. With a
+    // worldScale below 1 the world goes into an offscreen target of the scaled size (kept
+    // between frames while the size holds, freed once the scale is 1 again) and is stretched
+    // over the bound framebuffer before the overlay is drawn at full size; the bound
+    // framebuffer is bound again afterwards.
     // NOTE: blending keeps the target's alpha at 1 (a translucent object must not make the
     // picture translucent), so screenshots and web canvases stay opaque.
     void Render(const RenderFrame& frame);
@@ -32,6 +37,8 @@ public:
         std::size_t triangles = 0;
         std::size_t instances = 0;
         std::size_t uploadedBytes = 0;  // per-frame instance and vertex data sent to the GPU
+        int worldWidth = 0;             // the pixels the world was drawn with
+        int worldHeight = 0;
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -61,6 +68,7 @@ private:
     void Sweep();
 
     std::unique_ptr<ShaderProgram> lit_, particle_, quad_;
+    std::unique_ptr<Framebuffer> worldTarget_;  // only while the world is drawn scaled
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     GLuint whiteTexture_ = 0;

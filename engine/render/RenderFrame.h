@@ -78,6 +78,9 @@ private:
 struct RenderFrame {
     int width = 0;
     int height = 0;
+    // The world (everything but the overlay) is drawn at this fraction of width x height and
+    // stretched over the target; 1 draws it straight into the target.
+    float worldScale = 1.0f;
     // In drawing order; the first clears. With none, the frame is cleared to `emptyColor`.
     std::vector<CameraView> cameras;
     Color emptyColor{0.0f, 0.0f, 0.0f, 1.0f};

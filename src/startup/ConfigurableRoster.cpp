@@ -2,6 +2,7 @@
 #include "src/startup/ConfigurableRoster.h"
 
 #include "src/levels/LevelBasedConfigs.h"
+#include "src/wallet/WalletConfig.h"
 
 namespace Vorn::Core {
 
@@ -12,7 +13,7 @@ std::vector<Vorn::Configs::AutoConfigurableRegistration> ConfigurableRoster() {
     return {
         Vorn::Configs::AutoConfigurable<Halvren::LevelBased::LevelBasedConfigs, Vorn::Configs::IPostProcessable>(
             "Game.LevelBased"),
-        // WalletConfig, package "Vorn.Wallet"
+        Vorn::Configs::AutoConfigurable<Vorn::Wallet::WalletConfig>("Vorn.Wallet"),
         // InterstitialConfig, package "Vorn.Advertising"
     };
 }

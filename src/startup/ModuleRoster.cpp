@@ -4,6 +4,7 @@
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
+#include "src/debug/DebugPanelInstaller.h"
 #include "src/gameplay/mobrush/MobrushInstaller.h"
 #include "src/input/InputInstaller.h"
 #include "src/levels/LevelBasedInstaller.h"
@@ -12,6 +13,7 @@
 #include "src/startup/GameplayFlowSteps.h"
 #include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
+#include "src/wallet/WalletInstaller.h"
 
 namespace Vorn::Core {
 
@@ -23,7 +25,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
     // module that takes part of its composition from the program gets it here.
     return {
         AutoInstalledModule<CoreInstaller>("Vorn.Core"),
-        // DebugPanelInstaller, package "Vorn.DebugPanel"
+        AutoInstalledModule<Vorn::Debug::DebugPanelInstaller>("Vorn.DebugPanel"),
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
@@ -40,7 +42,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         // DebugLogAnalyticsInstaller, package "Vorn.Analytics.DebugLog"
         // AnalyticsFacebookPlatformInstaller, package "Vorn.Analytics.Facebook"
         // FirebaseAnalyticsInstaller, package "Vorn.Analytics.Firebase"
-        // WalletInstaller, package "Vorn.Wallet"
+        AutoInstalledModule<Vorn::Wallet::WalletInstaller>("Vorn.Wallet"),
         // GameAnalyticsInstaller, package "Game.Analytics"
     };
 }

@@ -2,6 +2,7 @@
 #include "src/startup/SaveRecordRoster.h"
 
 #include "src/levels/LevelSave.h"
+#include "src/wallet/WalletSave.h"
 
 namespace Vorn::Core {
 
@@ -10,7 +11,7 @@ void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // with `table.Declare<TheRecord>({"<its name>"});`, and add its module's target to DEPS in
     // src/startup/CMakeLists.txt.
     table.Declare<Halvren::LevelBased::LevelSave>({"LevelSave"});
-    // WalletSave, saved as "Wallet", package "Vorn.Wallet"
+    table.Declare<Vorn::Wallet::WalletSave>({"Wallet"});
     // AdDisableSaveData, saved as "Ads", package "Vorn.Advertising"
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/di/Instantiation.h"
 #include "src/ui/InfoPopUp.h"
 
 namespace Vorn::Ui {
@@ -68,12 +69,7 @@ const Eng::Template* UiBuilder::LoadTemplate(const std::string& name,
 }
 
 Eng::GameObject& UiBuilder::InstantiateWindow(const Eng::Template& tpl, Eng::Transform* parent) {
-    // The engine's object hook injects with the application-wide container; without one (a
-    // scene tested on its own) this builder's container injects the new tree itself.
-    if (Eng::Engine::Current().objectHook()) return Eng::Instantiate(tpl, parent);
-    auto tree = tpl.Build();
-    container_.InjectGameObject(*tree);
-    return Eng::InstantiateTree(std::move(tree), parent ? &parent->gameObject() : nullptr);
+    return Eng::InstantiateInjected(container_, tpl, parent);
 }
 
 void UiBuilder::Register(Window& window, UiRoot& root, Eng::Transform* parent, bool withBackground,

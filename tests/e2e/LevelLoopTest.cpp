@@ -22,6 +22,7 @@
 #include "src/saves/SavePacker.h"
 #include "src/startup/GameStartup.h"
 #include "src/ui/UiBuilder.h"
+#include "tests/e2e/StartupReports.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/UiTaps.h"
 
@@ -71,8 +72,7 @@ protected:
     }
     void ExpectNoErrors() {
         for (const auto& line : harness.capture().lines()) {
-            // The shipped settings name no remote configuration service (reported once).
-            if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
+            if (Testing::IsExpectedStartupReport(line.text)) continue;
             EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
         }
     }

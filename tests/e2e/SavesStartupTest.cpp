@@ -13,6 +13,7 @@
 #include "src/saves/SaveContext.h"
 #include "src/saves/SavePacker.h"
 #include "src/saves/SaveScheduler.h"
+#include "tests/e2e/StartupReports.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Mobrush {
@@ -54,8 +55,7 @@ TEST_F(SavesStartupTest, StartSequenceReadsAppliesAndUnblocksSaving) {
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ((*document)["header"]["serializationVersion"], 8);
     for (const auto& line : harness.capture().lines()) {
-        // The shipped settings name no remote configuration service (reported once).
-        if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
+        if (Testing::IsExpectedStartupReport(line.text)) continue;
         EXPECT_NE(line.level, Eng::LogLevel::Error) << line.text;
         EXPECT_NE(line.level, Eng::LogLevel::Exception) << line.text;
     }

@@ -14,6 +14,7 @@
 #include "src/core/scenes/GameSceneLoaded.h"
 #include "src/core/scenes/SimpleSplash.h"
 #include "src/startup/GameStartup.h"
+#include "tests/e2e/StartupReports.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Mobrush {
@@ -57,9 +58,7 @@ protected:
     }
     void ExpectNoErrors() {
         for (const auto& line : harness.capture().lines()) {
-            // The shipped settings name no remote configuration service: its absence is
-            // reported once, and the built-in texts stand in.
-            if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
+            if (Testing::IsExpectedStartupReport(line.text)) continue;
             EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
         }
     }

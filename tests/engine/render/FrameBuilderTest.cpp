@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
@@ -46,6 +48,27 @@ TEST_F(FrameBuilderTest, GroupsRenderersByMeshWhateverTheirColours) {
     // The instance carries the object's world matrix and colour.
     EXPECT_FLOAT_EQ(frame.opaque[0].instances[5].model[3].x, 5.0f);
     EXPECT_FLOAT_EQ(frame.opaque[0].instances[1].color.r, 1.0f / 7);
+}
+
+TEST_F(FrameBuilderTest, BobLiftsTheDrawnMeshByTheGameTimeAndLeavesTheTransform) {
+    const MeshPtr capsule = Primitives::Capsule(0.2f, 0.6f);
+    GameObject& still = Testing::MakeMesh("still", capsule, Color::White(), {0, 0, 0});
+    GameObject& hopping = Testing::MakeMesh("hopping", capsule, Color::White(), {1, 0.5f, 0});
+    hopping.GetComponent<MeshRenderer>()->SetBob({0.2f, 0.5f, 0.25f});
+    harness.RunFrames(7);
+    const double t = Time::time();
+    const RenderFrame frame = Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    ASSERT_EQ(frame.opaque[0].instances.size(), 2u);
+    float lifted = 0.0f, ground = -1.0f;
+    for (const auto& instance : frame.opaque[0].instances)
+        (instance.model[3].x == 1.0f ? lifted : ground) = instance.model[3].y;
+    const float expected = 0.5f + 0.2f * float(std::abs(std::sin(3.14159265358979 * (t / 0.5 + 0.25))));
+    EXPECT_NEAR(lifted, expected, 1e-5f);
+    EXPECT_GT(lifted, 0.5f);
+    EXPECT_FLOAT_EQ(ground, 0.0f);
+    EXPECT_FLOAT_EQ(hopping.transform().position().y, 0.5f);
+    EXPECT_FLOAT_EQ(still.transform().position().y, 0.0f);
 }
 
 TEST_F(FrameBuilderTest, OnlyLiveRenderersAreDrawn) {

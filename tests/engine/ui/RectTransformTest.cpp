@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Template.h"
+
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace Eng {
@@ -82,6 +84,26 @@ TEST(RectTransform, ChildrenKeepAnchoredPositionsWhenTheParentResizes) {
     const Vec3 badgeInParent = parent.InverseTransformPoint(badge.position());
     EXPECT_NEAR(badgeInParent.x, 395 - 2, 1e-3f);
     EXPECT_NEAR(badgeInParent.y, 295 - 2, 1e-3f);
+}
+
+TEST(RectTransform, ATreeBuiltDetachedLaysOutInTheCanvasItIsInstantiatedUnder) {
+    Testing::EngineHarness harness;
+    Canvas& canvas = Testing::MakeCanvas("canvas");
+    auto tree = GameObject::CreateDetached("panel");
+    EnsureRectTransform(*tree).Stretch();
+    GameObject& corner = tree->CreateChild("corner");
+    RectTransform& rt = EnsureRectTransform(corner);
+    rt.SetAnchors({1, 1}, {1, 1});
+    rt.SetPivot({1, 1});
+    rt.SetSizeDelta({100, 50});
+    rt.SetAnchoredPosition({-20, -10});
+
+    InstantiateTree(std::move(tree), &canvas.gameObject());
+    // The canvas is 1080 x 1920 with its centre at the origin.
+    const Vec3 upperRight = canvas.rectTransform().InverseTransformPoint(rt.GetWorldCorners()[2]);
+    EXPECT_NEAR(upperRight.x, 540 - 20, 1e-3f);
+    EXPECT_NEAR(upperRight.y, 960 - 10, 1e-3f);
+    EXPECT_EQ(rt.anchoredPosition(), Vec2(-20, -10));
 }
 
 TEST(RectTransform, LocalPositionAndAnchoredPositionAreOneValue) {

@@ -1,0 +1,158 @@
+// The gate parts, the level view of an area and the finish.
+#include "content/gameplay/GameplayContent.h"
+#include "content/gameplay/GameplayLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/WorldText.h"
+#include "src/core/physics/TriggerSource.h"
+#include "src/gameplay/assembly/FinishScene.h"
+#include "src/gameplay/assembly/MobrushLevel.h"
+#include "src/gameplay/choices/UiOperationSetter.h"
+#include "src/gameplay/gates/BoosterPair.h"
+#include "src/gameplay/gates/BoosterUI.h"
+#include "src/gameplay/gates/BoosterView.h"
+#include "src/gameplay/gates/GateContainer.h"
+#include "src/gameplay/gates/GateView.h"
+#include "src/gameplay/gates/TutorialDisabledBooster.h"
+#include "src/levels/AreaTemplate.h"
+#include "src/sounds/Bump.h"
+
+namespace Mobrush::Content::Gameplay {
+
+using namespace Halvren::Mobrush;
+
+namespace {
+
+using Halvren::LevelBased::AreaLayout;
+
+// A lane is 3.6 wide; each slot takes half of it.
+constexpr float kLaneWidth = 3.6f;
+constexpr float kLaneCentre = 2.0f;
+constexpr float kPanelHeight = 1.5f;
+// Thin in z: the crowds cross it, and the physics sweeps their moves against it.
+constexpr float kTriggerDepth = 0.3f;
+constexpr float kFinishWidth = 7.6f;
+constexpr float kEndPointsBeyond = 3.0f;
+
+const Eng::MeshPtr& PanelMesh() {
+    static const Eng::MeshPtr mesh = Eng::Primitives::Box({kLaneWidth * 0.5f - 0.08f, kPanelHeight, 0.06f});
+    return mesh;
+}
+
+// The child of that name, made at `at` when there is none yet (an area built from its
+// description has its places; a gate of its own does not).
+Eng::GameObject& Place(Eng::GameObject& parent, const std::string& name, const Eng::Vec3& at, bool* made = nullptr) {
+    if (made) *made = false;
+    for (const auto& child : parent.children())
+        if (child->name() == name) return *child;
+    if (made) *made = true;
+    Eng::GameObject& child = parent.CreateChild(name);
+    child.transform().SetLocalPosition(at);
+    return child;
+}
+
+Eng::GameObject& Panel(Eng::GameObject& slot, const char* name, const Eng::Color& color) {
+    bool made = false;
+    Eng::GameObject& panel = Place(slot, name, {0.0f, kPanelHeight * 0.5f, 0.0f}, &made);
+    if (made) panel.AddComponent<Eng::MeshRenderer>(PanelMesh(), color);
+    return panel;
+}
+
+Eng::WorldText& Label(Eng::GameObject& slot, const SlotContent& content) {
+    Eng::GameObject& label = Place(slot, "Label", {0.0f, kPanelHeight * 0.55f, -0.05f});
+    if (auto* text = label.GetComponent<Eng::WorldText>()) return *text;
+    auto& text = label.AddComponent<Eng::WorldText>();
+    text.SetText(Choices::UiOperationSetter::ValueText(content.operation, content.value));
+    text.SetFontSize(0.75f);
+    text.SetFontStyle(Eng::FontStyle::Bold);
+    text.SetColor(Eng::Color::White());
+    return text;
+}
+
+// A slot's own look is its "Panel" (green on a positive slot, red on a negative one); the
+// other look is made beside it, off, for a slot whose content is of the other sign.
+Gates::BoosterView& FitSlot(Eng::GameObject& slot, const SlotContent& content, bool positiveSlot) {
+    Gates::BoosterView& view = content.tutorialDisabled ? slot.AddComponent<Gates::TutorialDisabledBooster>()
+                                                        : slot.AddComponent<Gates::BoosterView>();
+    view.SetTemplateContent(content.operation, content.value);
+    auto& ui = slot.AddComponent<Gates::BoosterUI>();
+    Eng::GameObject& own = Panel(slot, "Panel", positiveSlot ? kPositivePanel : kNegativePanel);
+    Eng::GameObject& other = Panel(slot, "OtherPanel", positiveSlot ? kNegativePanel : kPositivePanel);
+    other.SetActive(false);
+    ui.positive = positiveSlot ? own : other;
+    ui.negative = positiveSlot ? other : own;
+    ui.value = Label(slot, content);
+    auto& pulse = slot.AddComponent<Vorn::Sound::Bump>();
+    pulse.scaleValue = 1.06f;
+    pulse.scaleTime = 0.6f;
+    ui.scaleAnimation = pulse;
+    view.boosterUI = ui;
+    return view;
+}
+
+Gates::BoosterPair& FitPair(Eng::GameObject& lane, const SlotContent& positive, const SlotContent& negative) {
+    auto& pair = lane.AddComponent<Gates::BoosterPair>();
+    Eng::GameObject& trigger = lane.CreateChild("Trigger");
+    auto& box = trigger.AddComponent<Eng::BoxCollider>();
+    box.SetSize({kLaneWidth, 1.0f, kTriggerDepth});
+    box.SetIsTrigger(true);
+    pair.triggerSource = trigger.AddComponent<Vorn::Core::TriggerSource>();
+    pair.positiveBooster = FitSlot(Place(lane, AreaLayout::kPositiveSlot, {-kLaneWidth * 0.25f, 0.0f, 0.0f}), positive, true);
+    pair.negativeBooster = FitSlot(Place(lane, AreaLayout::kNegativeSlot, {kLaneWidth * 0.25f, 0.0f, 0.0f}), negative, false);
+    return pair;
+}
+
+}  // namespace
+
+Gates::GateView& FitGate(Eng::GameObject& gate, const GateContent& content) {
+    auto& view = gate.AddComponent<Gates::GateView>();
+    view.playerBoosterPair = FitPair(Place(gate, AreaLayout::kPlayerBoosterPair, {-kLaneCentre, 0.0f, 0.0f}),
+                                     content.playerPositive, content.playerNegative);
+    view.botBoosterPair = FitPair(Place(gate, AreaLayout::kBotBoosterPair, {kLaneCentre, 0.0f, 0.0f}),
+                                  content.botPositive, content.botNegative);
+    return view;
+}
+
+Assembly::MobrushLevel& AddLevelView(Eng::GameObject& areaRoot) {
+    auto& level = areaRoot.AddComponent<Assembly::MobrushLevel>();
+    level.playerPlaceholder = Place(areaRoot, AreaLayout::kPlayerPlaceholder, {-kLaneCentre, 0.0f, 0.0f}).transform();
+    level.botPlaceholder = Place(areaRoot, AreaLayout::kBotPlaceholder, {kLaneCentre, 0.0f, 0.0f}).transform();
+    Eng::GameObject& gates = Place(areaRoot, AreaLayout::kGates, {0.0f, 0.0f, 0.0f});
+    auto* container = gates.GetComponent<Gates::GateContainer>();
+    level.GateContainer = container ? *container : gates.AddComponent<Gates::GateContainer>();
+    return level;
+}
+
+Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace) {
+    auto& finish = finishPlace.AddComponent<Assembly::FinishScene>();
+    auto& box = finishPlace.AddComponent<Eng::BoxCollider>();
+    box.SetSize({kFinishWidth, 1.0f, 0.4f});
+    box.SetIsTrigger(true);
+    finish.triggerSource = finishPlace.AddComponent<Vorn::Core::TriggerSource>();
+    bool made = false;
+    Eng::GameObject& line = Place(finishPlace, "Line", {0.0f, 0.015f, 0.0f}, &made);
+    if (made) line.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kFinishWidth, 0.6f), Eng::Color::White());
+    finish.playerTarget = Place(finishPlace, AreaLayout::kPlayerEndPoint, {-1.0f, 0.0f, kEndPointsBeyond}).transform();
+    finish.botTarget = Place(finishPlace, AreaLayout::kBotEndPoint, {1.0f, 0.0f, kEndPointsBeyond}).transform();
+    return finish;
+}
+
+Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z) {
+    Eng::GameObject& finish = Place(areaRoot, AreaLayout::kFinish, {0.0f, 0.0f, z});
+    return FitFinish(finish);
+}
+
+void RegisterGateTemplates() {
+    Eng::Templates::Register(kBoosterSlot, [](Eng::GameObject& root) { FitSlot(root, SlotContent{}, true); });
+    Eng::Templates::Register(kBoosterPair, [](Eng::GameObject& root) {
+        const GateContent defaults;
+        FitPair(root, defaults.playerPositive, defaults.playerNegative);
+    });
+    Eng::Templates::Register(kGate, [](Eng::GameObject& root) { FitGate(root, GateContent{}); });
+    Eng::Templates::Register(kFinish, [](Eng::GameObject& root) { FitFinish(root); });
+}
+
+}  // namespace Mobrush::Content::Gameplay
