@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/di/ProjectContext.h"
+#include "src/gameplay/characters/IUnitCountProvider.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelSignals.h"
 
@@ -62,8 +63,16 @@ void RunObserver::End(RunOutcome outcome) {
     result.outcome = outcome;
     result.duration = startedAt_ ? engine_.clock().Now() - *startedAt_ : 0.0;
     result.frames = engine_.timeState().frameCount;
-    // PENDING: the crowds' final counts and the gates filled come from the gameplay's unit
-    // count store and gate provider, which this build does not have; they stay null.
+    // The crowds' counts from the gameplay's store, where the game has one bound.
+    if (Eng::Container* container = Eng::ProjectContext::TryGet()) {
+        if (auto counts = container->TryResolve<Halvren::Mobrush::Characters::IUnitCountProvider>()) {
+            result.finalPlayer = counts->GetByType(Halvren::Mobrush::CharacterType::Player);
+            result.finalBot = counts->GetByType(Halvren::Mobrush::CharacterType::Bot);
+        }
+    }
+    // PENDING: the gates filled wait for the gameplay's join, which will say when a choice is
+    // written into a gate (the gates' slots alone cannot tell a choice from a gate closed
+    // behind a crowd); until then they stay null.
     result_ = result;
     started_.Reset();
     completing_.Reset();
