@@ -8,12 +8,17 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
 
 namespace Mobrush::App {
 
 GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : options_(options) {
+    Eng::RenderSettings settings;
+    // A headless picture is one frame: it always gets the full anti-aliasing.
+    settings.msaaSamples = options.msaa.value_or(options.headless ? 4 : Eng::RenderSettings::kAutomatic);
     if (options.headless) {
         headless_ = std::make_unique<Eng::HeadlessPlatform>();
+        headless_->SetRenderSettings(settings);
         // Made now rather than at the end, so a run that cannot take its picture says so
         // before it spends its frames.
         if (!options.screenshot.empty() && !headless_->EnsureGraphics()) {
@@ -34,6 +39,7 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
         window.height = options.screen->second;
     }
     window_ = std::make_unique<Eng::DesktopPlatform>(engine, window);
+    window_->renderer().SetSettings(settings);
     const auto frames = FramesToRun(options);
     if (!options.screenshot.empty() && frames) {
         // The window's last frame, read before it is shown.

@@ -91,6 +91,19 @@ int main(int argc, char** argv) {
         ->needs(runReport)
         ->check(CLI::Range(1.0, 86400.0));
 
+    app.add_option("--msaa", game.msaa,
+                   "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "
+                   "GPU, none on a software rasteriser)")
+        ->check(CLI::Range(0, 16));
+    app.add_option("--safe-area", game.safeArea,
+                   "Simulate a device's cut-outs: 'notch', or insets in pixels 'L,B,R,T'")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSafeArea(text, 1080, 1920) ? std::string()
+                                                       : "must be 'notch' or L,B,R,T in pixels, not '" + text + "'";
+            },
+            "notch|L,B,R,T"));
+
     int toolExit = 0;
     for (const Tool& tool : kTools)
         if (tool.add) tool.add(app, toolExit);

@@ -54,6 +54,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), hooks_(kPh
         assetsDir_ = MOBRUSH_SOURCE_ASSETS;
     }
     Resources::SetRoot(assetsDir_);
+    Screen::SimulateInsets({});
     Screen::Set(options_.screenWidth, options_.screenHeight, options_.screenDpi);
     Screen::SetSafeArea({0, 0, static_cast<float>(options_.screenWidth),
                          static_cast<float>(options_.screenHeight)});

@@ -27,7 +27,16 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// One writer at a time: two threads saving the same file would share its temporary file.
+std::mutex gWriting;
+Files::CommitObserver gCommitObserver;
+
 }  // namespace
+
+void Files::SetCommitObserver(CommitObserver observer) {
+    std::lock_guard lock(gWriting);
+    gCommitObserver = std::move(observer);
+}
 
 std::filesystem::path Files::BackupPath(const std::filesystem::path& file) {
     return file.string() + ".bak";
@@ -39,9 +48,7 @@ std::filesystem::path Files::TempPath(const std::filesystem::path& file) {
 
 void Files::SafeWrite(const std::filesystem::path& file, std::string_view bytes,
                       SafeWriteOptions options) {
-    // One writer at a time: two threads saving the same file would share its temporary file.
-    static std::mutex writing;
-    std::lock_guard lock(writing);
+    std::lock_guard lock(gWriting);
 
     const auto folder = file.parent_path();
     if (!folder.empty()) {
@@ -105,6 +112,7 @@ void Files::SafeWrite(const std::filesystem::path& file, std::string_view bytes,
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) failWith("Cannot replace", file, errno);
     SyncFolder(folder);
+    if (gCommitObserver) gCommitObserver(file);
 }
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ public:
     // The file, or its ".bak" when the file is missing or unreadable; nullopt when neither.
     static std::optional<ReadResult> ReadWithBackup(const std::filesystem::path& file);
     static std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+    // Called with the file after each SafeWrite has committed it, on the writing thread, while
+    // writes are still serialised: it must not write files itself and must return quickly. The
+    // web build makes the browser's storage durable here. An empty function removes it.
+    using CommitObserver = std::function<void(const std::filesystem::path& file)>;
+    static void SetCommitObserver(CommitObserver observer);
     static std::filesystem::path TempPath(const std::filesystem::path& file);
 };
 

@@ -14,7 +14,7 @@ std::filesystem::path& Root() {
     return root;
 }
 // Text first (configuration, settings), then the binary assets found by path.
-constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".wav", ".ogg", ""};
+constexpr const char* kExtensions[] = {".json", ".txt", ".bytes", ".png", ".ttf", ".otf", ".wav", ".ogg", ""};
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) { Root() = root; }

@@ -32,8 +32,9 @@ struct AnalyticsEvent {
     std::chrono::system_clock::time_point timeUtc;
 };
 
-// One SQLite file ("analytics.db" in the data folder). Thread-safe: a lock serialises every
-// call. Each event is written in one transaction, synced before LogEvent returns.
+// One SQLite file ("analytics.db" in the data folder); on the web, an IndexedDB database of the
+// page named after that file. Thread-safe: a lock serialises every call. Each event is written
+// in one transaction, synced before LogEvent returns.
 class AnalyticsOutbox {
 public:
     static constexpr const char* FileName = "analytics.db";
@@ -75,6 +76,11 @@ public:
     // changed.
     static std::shared_ptr<AnalyticsOutbox> Outbox();
 };
+
+// How the outbox keeps an event's time: milliseconds since the Unix epoch.
+inline std::int64_t ToUnixMillis(std::chrono::system_clock::time_point time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
 
 // One event as a JSON line: {"id":1,"name":"...","time":"2024-05-01T12:00:00.000Z",
 // "parameters":{"key":value,...}}.

@@ -82,9 +82,37 @@ private:
         return Member(child, path_.empty() ? name : path_ + "." + name, file_);
     }
     std::string Describe() const {
-        std::string text = value_.dump();
+        std::string text;
+        Sketch(value_, text);
         if (text.size() > 40) text = text.substr(0, 37) + "...";
         return text;
+    }
+    // The start of a value's JSON text, a little past what Describe shows. NOTE: it stops
+    // there rather than writing the whole value: a description may nest deeper than the
+    // call stack could walk, and every level writes at least one character.
+    static void Sketch(const Json& value, std::string& text) {
+        constexpr std::size_t kEnough = 41;
+        if (text.size() >= kEnough) return;
+        if (value.is_array()) {
+            text += '[';
+            for (std::size_t i = 0; i < value.size() && text.size() < kEnough; ++i) {
+                if (i > 0) text += ',';
+                Sketch(value[i], text);
+            }
+            text += ']';
+        } else if (value.is_object()) {
+            text += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end() && text.size() < kEnough; ++it) {
+                if (!first) text += ',';
+                first = false;
+                text += Json(it.key()).dump() + ':';
+                Sketch(it.value(), text);
+            }
+            text += '}';
+        } else {
+            text += value.dump();
+        }
     }
 
     const Json& value_;
@@ -132,7 +160,8 @@ AreaDescription AreaDescription::Parse(std::string_view text, const std::string&
     Json json;
     try {
         json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is reported as out of range.
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());
     }
     return FromJson(json, file, std::move(areaId));

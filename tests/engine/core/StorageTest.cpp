@@ -87,6 +87,27 @@ TEST(Files, FailedWriteLeavesTheOldFileInPlace) {
     EXPECT_EQ(Files::ReadAll(file).value(), "old");
 }
 
+TEST(Files, CommitObserverHearsOfCommittedWritesOnly) {
+    Testing::TempDir dir;
+    const auto file = dir.path() / "data.bin";
+    std::vector<std::pair<std::filesystem::path, std::string>> seen;
+    Files::SetCommitObserver([&](const std::filesystem::path& committed) {
+        // The content is in place when the observer hears of it.
+        seen.emplace_back(committed, Files::ReadAll(committed).value_or("<missing>"));
+    });
+    Files::SafeWrite(file, "one", {.keepBackup = true});
+    std::filesystem::create_directory(Files::TempPath(file));
+    EXPECT_THROW(Files::SafeWrite(file, "two"), std::runtime_error);
+    std::filesystem::remove(Files::TempPath(file));
+    Files::SafeWrite(file, "three", {.keepBackup = true});
+    Files::SetCommitObserver({});
+    Files::SafeWrite(file, "four");
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(file, std::string("one")));
+    EXPECT_EQ(seen[1], std::make_pair(file, std::string("three")));
+}
+
 // A folder in the way of one step of a safe write makes it fail; nothing is then lost or
 // left behind.
 struct BlockedWrite {

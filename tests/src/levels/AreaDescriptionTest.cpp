@@ -108,12 +108,31 @@ TEST(AreaDescription, AFaultNamesTheFileAndTheMember) {
     }
 }
 
-TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
+TEST(AreaDescription, ADeeplyNestedValueIsNamedWithoutBeingWalked) {
+    // Valid JSON, nested deeper than a call stack could walk member by member.
+    const std::size_t depth = 300000;
+    const std::string text = "{\"trackLength\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
     try {
-        AreaDescription::Parse("{\"trackLength\": ", kFile, "area_x");
+        AreaDescription::Parse(text, kFile, "area_x");
         FAIL() << "no error";
     } catch (const AreaDescriptionError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  std::string(kFile) + ": trackLength: must be a number, not " + std::string(37, '[') + "...");
+    }
+}
+
+TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
+    // Cut short, and a number no double holds (which the reader reports as out of range).
+    for (const char* text : {"{\"trackLength\": ", "{\"trackLength\": 1e400}"}) {
+        try {
+            AreaDescription::Parse(text, kFile, "area_x");
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const AreaDescriptionError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u)
+                << error.what();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not named with its file: " << error.what();
+        }
     }
 }
 
