@@ -157,6 +157,7 @@ int RunGame(const GameOptions& options) {
             engine.virtualClock()->SetUtcNow(Eng::UtcTime(std::chrono::duration_cast<Eng::UtcTime::duration>(
                 std::chrono::nanoseconds(replay->header.utcStartNs))));
             engine.virtualClock()->SetPaced(!options.headless);
+            if (replay->header.safeArea.any()) Eng::Screen::SimulateInsets(replay->header.safeArea);
         } else if (recording) {
             if (!seed) seed = std::random_device{}();
         } else if (seed && engine.virtualClock() != nullptr) {
@@ -193,6 +194,7 @@ int RunGame(const GameOptions& options) {
                                     engine.clock().UtcNow().time_since_epoch()).count();
             header.frameSeconds = engine.virtualClock()->frameSeconds();
             header.screen = Session::CurrentScreen();
+            header.safeArea = Eng::Screen::SimulatedInsets();
             header.data = Session::CaptureStartState(engine.dataDir());
             header.remote = document ? *document : Session::FetchRemoteForRecording(engine.dataDir());
             Session::ApplyRemote(header.remote);

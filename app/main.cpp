@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
                                                        : "must be 'notch' or L,B,R,T in pixels, not '" + text + "'";
             },
             "notch|L,B,R,T"));
+    // A replay lays its UI out inside the recorded insets, as the session did.
+    replay->excludes("--safe-area");
 
     int toolExit = 0;
     for (const Tool& tool : kTools)

@@ -178,6 +178,19 @@ ScreenSize ScreenFromJson(const Json& json, const Place& at) {
     return screen;
 }
 
+Eng::ScreenInsets InsetsFromJson(const Json& json, const Place& at) {
+    if (!json.is_array() || json.size() != 4) at.Fail("\"safe_area\" is not [left, bottom, right, top]");
+    // As the game's --safe-area accepts them: some of the screen stays free across and along.
+    Eng::ScreenInsets insets;
+    insets.left = static_cast<float>(Number(json[0], "a safe area inset", 0.0, 1.0, at));
+    insets.bottom = static_cast<float>(Number(json[1], "a safe area inset", 0.0, 1.0, at));
+    insets.right = static_cast<float>(Number(json[2], "a safe area inset", 0.0, 1.0, at));
+    insets.top = static_cast<float>(Number(json[3], "a safe area inset", 0.0, 1.0, at));
+    if (insets.left + insets.right >= 1.0f || insets.bottom + insets.top >= 1.0f)
+        at.Fail("\"safe_area\" leaves nothing of the screen");
+    return insets;
+}
+
 DeviceEvent EventFromJson(const Json& json, const Place& at) {
     if (!json.is_array() || json.empty() || !json[0].is_string()) at.Fail("an input event is not [kind, ...]");
     const std::string& kind = json[0].get_ref<const std::string&>();
@@ -266,6 +279,7 @@ RecordingHeader HeaderFromJson(const Json& json, const Place& at) {
                                 std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), at);
     header.frameSeconds = Number(Member(json, "frame_seconds", at), "\"frame_seconds\"", 0.0, kMaxFrameSeconds, at);
     header.screen = ScreenFromJson(Member(json, "screen", at), at);
+    header.safeArea = InsetsFromJson(Member(json, "safe_area", at), at);
     header.remote = RemoteFromJson(Member(json, "remote", at), at);
     const Json& data = Member(json, "data", at);
     if (!data.is_object()) at.Fail("\"data\" is not an object");
@@ -319,6 +333,7 @@ std::string HeaderLine(const RecordingHeader& header) {
     json["utc_start_ns"] = header.utcStartNs;
     json["frame_seconds"] = header.frameSeconds;
     json["screen"] = ScreenToJson(header.screen);
+    json["safe_area"] = Json::array({header.safeArea.left, header.safeArea.bottom, header.safeArea.right, header.safeArea.top});
     Json remote = Json::object();
     switch (header.remote.kind) {
         case RemoteCapture::Kind::None: remote["kind"] = "none"; break;

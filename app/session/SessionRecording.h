@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/input/DeviceEvent.h"
 
 namespace Mobrush::Session {
@@ -27,6 +28,10 @@ namespace Mobrush::Session {
 //    "utc_start_ns": T,                the clock's UTC instant at its zero, ns since 1970
 //    "frame_seconds": dt,              the clock's step of frame 1
 //    "screen": [width, height, dpi],   the screen before frame 1
+//    "safe_area": [left, bottom, right, top],  a simulated device's cut-outs (--safe-area) as
+//                                      fractions of the screen's width and height; zeros
+//                                      for none. The UI lays out inside them, so a tap
+//                                      lands on the same control only with the same insets
 //    "remote": {"kind": "none"}                      no remote configuration service
 //            | {"kind": "document", "source": "...", "entries": {"key": "text", ...}}
 //            | {"kind": "failure", "source": "...", "failure": "why the fetch failed"},
@@ -105,6 +110,7 @@ struct RecordingHeader {
     std::int64_t utcStartNs = 0;
     double frameSeconds = 1.0 / 60.0;
     ScreenSize screen;
+    Eng::ScreenInsets safeArea;
     RemoteCapture remote;
     // File name (one of StartStateFiles) to its bytes.
     std::map<std::string, std::string> data;

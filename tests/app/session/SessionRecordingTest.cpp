@@ -21,6 +21,7 @@ RecordingHeader SampleHeader() {
     header.utcStartNs = 1798151560457372838;
     header.frameSeconds = 1.0 / 60.0;
     header.screen = {540, 960, 96.5f};
+    header.safeArea = {0.0f, 0.035f, 0.0f, 0.065f};
     header.remote.kind = RemoteCapture::Kind::Document;
     header.remote.source = "document variant.json";
     header.remote.entries = {{"level_main_a", "[{\"LevelId\":\"a\"}]"}, {"levels_order", "{}"}};
@@ -149,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SeedOutOfRange", WithHeader(Replace(Header(), "\"seed\":4294967295", "\"seed\":4294967296")),
                "\"seed\" is out of range"},
         Damage{"NoScreen", WithHeader(Replace(Header(), "\"screen\":[540,960,96.5],", "")), "no \"screen\""},
+        Damage{"SafeAreaCoveringTheScreen",
+               WithHeader(Replace(Header(), "\"safe_area\":[0.0,0.03500000014901161,0.0,",
+                                  "\"safe_area\":[0.0,0.95,0.0,")),
+               "\"safe_area\" leaves nothing of the screen"},
         Damage{"DataFileOutsideTheList", WithHeader(Replace(Header(), "\"prefs.json\"", "\"../../.bashrc\"")),
                "names \"../../.bashrc\", which is no file a session starts from"},
         Damage{"DataNotBase64", WithHeader(Replace(Header(), "\"prefs.json\":\"e30=\"", "\"prefs.json\":\"e3!=\"")),
