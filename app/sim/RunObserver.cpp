@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/di/ProjectContext.h"
+#include "src/gameplay/assembly/GateProvider.h"
 #include "src/gameplay/characters/IUnitCountProvider.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelSignals.h"
@@ -63,16 +64,20 @@ void RunObserver::End(RunOutcome outcome) {
     result.outcome = outcome;
     result.duration = startedAt_ ? engine_.clock().Now() - *startedAt_ : 0.0;
     result.frames = engine_.timeState().frameCount;
-    // The crowds' counts from the gameplay's store, where the game has one bound.
+    // The crowds' counts and the gates, where the game has the gameplay bound.
     if (Eng::Container* container = Eng::ProjectContext::TryGet()) {
         if (auto counts = container->TryResolve<Halvren::Mobrush::Characters::IUnitCountProvider>()) {
             result.finalPlayer = counts->GetByType(Halvren::Mobrush::CharacterType::Player);
             result.finalBot = counts->GetByType(Halvren::Mobrush::CharacterType::Bot);
         }
+        // The gates of the level being played that either side wrote a choice into.
+        if (auto gates = container->TryResolve<Halvren::Mobrush::Assembly::GateProvider>()) {
+            std::int64_t filled = 0;
+            for (const auto& view : gates->GateViews())
+                if (view && view->gate() && view->gate()->ChoicesPlaced() > 0) ++filled;
+            result.gatesFilled = filled;
+        }
     }
-    // PENDING: the gates filled wait for the gameplay's join, which will say when a choice is
-    // written into a gate (the gates' slots alone cannot tell a choice from a gate closed
-    // behind a crowd); until then they stay null.
     result_ = result;
     started_.Reset();
     completing_.Reset();

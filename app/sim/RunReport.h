@@ -18,9 +18,9 @@ namespace Mobrush::Sim {
 //    "frames": F,           frames the run took
 //    "final_player": n, "final_bot": n,   the crowds' unit counts at the outcome
 //    "gates_filled": n}     the level's gates that were given a choice
-// Counts are null where the game has no unit count store bound (a level loop without the
-// gameplay), and so are the gates filled until the gameplay tells them. "won" is the bot's
-// crowd reaching zero, "lost" the player's.
+// Counts are null where the game has no unit count store bound, and the gates filled where it
+// has no gate provider (a level loop without the gameplay). "won" is the bot's crowd reaching
+// zero, "lost" the player's.
 inline constexpr const char* kRunReportFormat = "mobrush-run-report";
 inline constexpr int kRunReportVersion = 1;
 
