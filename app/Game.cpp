@@ -28,7 +28,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/platform/PlatformError.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -126,6 +128,7 @@ int RunGame(const GameOptions& options) {
     const bool recording = !options.record.empty();
     const bool simulated = !options.runReport.empty();
     try {
+        if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         auto frames = GameDisplay::FramesToRun(options);
@@ -151,6 +154,8 @@ int RunGame(const GameOptions& options) {
         engineOptions.virtualClock = fixedSteps || replay.has_value() || recording;
         engineOptions.virtualStepsInRealTime = recording && !fixedSteps;
         Eng::Engine engine(engineOptions);
+        // The engine has said why; a game that cannot keep its progress must not seem to run.
+        if (!engine.dataDirProblem().empty()) return 2;
         std::optional<std::uint32_t> seed = options.seed;
         if (replay) {
             seed = replay->header.seed;
@@ -218,6 +223,8 @@ int RunGame(const GameOptions& options) {
         for (const std::string& text : options.taps)
             if (auto tap = ParseTap(text)) taps.push_back(*tap);
         ScheduleTaps(engine, std::move(taps));
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
