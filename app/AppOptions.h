@@ -20,22 +20,23 @@ struct GameOptions {
     std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
-    // Seeds the random source; on the virtual clock UTC then starts at a fixed instant, so a
-    // headless run is the same every time.
-    std::optional<std::uint32_t> seed;
     // A remote-config document ({"entries": {...}}) applied as if the service had sent it.
     std::string config;
     // Record the session into this file, or replay the session recorded in it.
     std::string record;
     std::string replay;
-    // A simulator's run: write the run report here at the level's end, or stall after
-    // stallSeconds of game time.
-    std::string runReport;
-    double stallSeconds = 300.0;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
     // Where the remote configuration is fetched from, over the variable and the settings
     // asset; an empty text names none.
     std::optional<std::string> remoteConfigUrl;
+    // The scripted player's strategy ("idle", "random", "greedy", "expert"); empty: none.
+    std::string autoplay;
+    // Seeds every random source of the game (and the scripted player's); none: a fresh seed
+    // each run (an autoplayed run reports the one it drew).
+    std::optional<std::uint32_t> seed;
+    // The scripted player stops the run once this many levels have ended and been answered.
+    std::optional<int> autoplayLevels;
+    std::string runReport;               // where the scripted player writes its run report
     // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
     // headless pictures, the renderer's automatic choice in a window.
     std::optional<int> msaa;

@@ -22,15 +22,15 @@
 #include "app/session/SessionRecorder.h"
 #include "app/session/SessionReplayer.h"
 #include "app/session/SessionStart.h"
-#include "app/sim/RunObserver.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/QuitSignals.h"
+#include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -56,9 +56,9 @@ namespace {
 namespace fs = std::filesystem;
 using Mobrush::Session::Recording;
 
-// The UTC instant a seeded run on the virtual clock starts at (2024-01-01T00:00:00Z): the
-// analytics events' and the save's times then repeat with the rest of the run.
-constexpr std::int64_t kSeededUtcStartSeconds = 1704067200;
+// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time,
+// an analytics event's) depends on when it was run: 2024-01-01T00:00:00Z.
+constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "mobrush: %s\n", message.c_str());
@@ -126,12 +126,12 @@ int RunGame(const GameOptions& options) {
         }
     }
     const bool recording = !options.record.empty();
-    const bool simulated = !options.runReport.empty();
     try {
         if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         auto frames = GameDisplay::FramesToRun(options);
+        const bool autoplay = !options.autoplay.empty();
         if (replay) {
             try {
                 engineOptions.dataDir = ReplayFolder(options.dataDir);
@@ -147,28 +147,31 @@ int RunGame(const GameOptions& options) {
             engineOptions.screenWidth = options.screen->first;
             engineOptions.screenHeight = options.screen->second;
         }
-        // Headless runs with a frame count are simulations: the virtual clock makes them
-        // repeatable and as fast as the machine allows. So are a simulator's runs and replays;
-        // a recorded session runs on it too, stepped by real time unless it is such a run.
-        const bool fixedSteps = (options.headless && frames.has_value()) || simulated;
+        // Headless runs with a frame count, and scripted headless runs, are simulations: the
+        // virtual clock makes them repeatable and as fast as the machine allows. So are
+        // replays; a recorded session runs on it too, stepped by real time unless it is such a
+        // run.
+        const bool fixedSteps = options.headless && (frames.has_value() || autoplay);
         engineOptions.virtualClock = fixedSteps || replay.has_value() || recording;
         engineOptions.virtualStepsInRealTime = recording && !fixedSteps;
         Eng::Engine engine(engineOptions);
         // The engine has said why; a game that cannot keep its progress must not seem to run.
         if (!engine.dataDirProblem().empty()) return 2;
-        std::optional<std::uint32_t> seed = options.seed;
+        // Every random draw of the game comes from the engine's source; a scripted or recorded
+        // run without a seed draws one (and reports or records it), so that it can be run again.
+        std::uint32_t seed = options.seed ? *options.seed : 0u;
         if (replay) {
             seed = replay->header.seed;
             engine.virtualClock()->SetUtcNow(Eng::UtcTime(std::chrono::duration_cast<Eng::UtcTime::duration>(
                 std::chrono::nanoseconds(replay->header.utcStartNs))));
             engine.virtualClock()->SetPaced(!options.headless);
             if (replay->header.safeArea.any()) Eng::Screen::SimulateInsets(replay->header.safeArea);
-        } else if (recording) {
-            if (!seed) seed = std::random_device{}();
-        } else if (seed && engine.virtualClock() != nullptr) {
-            engine.virtualClock()->SetUtcNow(Eng::UtcTime(std::chrono::seconds(kSeededUtcStartSeconds)));
+        } else if (options.seed || autoplay || recording) {
+            if (!options.seed) seed = std::random_device{}();
+            // A recording keeps its own clock's start instead.
+            if (auto* clock = engine.virtualClock(); clock != nullptr && !recording) clock->SetUtcNow(Eng::UtcTime(kSeededRunEpoch));
         }
-        if (seed) Eng::Random::InitState(*seed);
+        if (replay || options.seed || autoplay || recording) Eng::Random::InitState(seed);
 
         if (!options.safeArea.empty()) {
             // Pixels are read against the screen the run starts with; the insets then scale
@@ -194,7 +197,7 @@ int RunGame(const GameOptions& options) {
         } else if (recording) {
             Session::RecordingHeader header;
             header.build = Session::RunningBuild();
-            header.seed = *seed;
+            header.seed = seed;
             header.utcStartNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                     engine.clock().UtcNow().time_since_epoch()).count();
             header.frameSeconds = engine.virtualClock()->frameSeconds();
@@ -211,8 +214,6 @@ int RunGame(const GameOptions& options) {
         } else if (document) {
             Session::ApplyRemote(*document);
         }
-        std::unique_ptr<Sim::RunObserver> observer;
-        if (simulated) observer = std::make_unique<Sim::RunObserver>(engine, options.runReport, options.stallSeconds);
 
         Eng::Log::Info("mobrush " + std::string(MOBRUSH_VERSION) + " started" +
                        (options.headless ? " headless" : ""));
@@ -225,16 +226,24 @@ int RunGame(const GameOptions& options) {
         ScheduleTaps(engine, std::move(taps));
         // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
         Eng::QuitSignals::Install();
+        std::unique_ptr<Halvren::Mobrush::Autoplay::AutoPlayer> player;
+        if (autoplay) {
+            Halvren::Mobrush::Autoplay::AutoPlayOptions play;
+            play.strategy = *Halvren::Mobrush::Autoplay::ParseStrategy(options.autoplay);
+            play.seed = seed;
+            play.runReport = options.runReport;
+            play.levels = options.autoplayLevels;
+            // Headless, a scripted run without an end of its own plays one level.
+            if (!play.levels && options.headless && !options.frames) play.levels = 1;
+            player = std::make_unique<Halvren::Mobrush::Autoplay::AutoPlayer>(engine, std::move(play));
+        }
         engine.Run(frames);
+        if (player && !player->Finished()) player->WriteReport(frames && Eng::Time::frameCount() >= *frames ? "frames" : "quit");
+        player.reset();
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
         int sessionExit = 0;
         if (recorder && !recorder->Finish()) sessionExit = 1;
-        if (observer && !observer->reported()) {
-            // Stopped from outside (a signal, a frame limit) before an outcome or a stall.
-            std::fprintf(stderr, "mobrush: the run ended before its level did; no run report was written\n");
-            sessionExit = 1;
-        }
         if (replayer) {
             std::fprintf(stderr, "mobrush: replayed %lld frames and %zu input events of %s; the data folder is %s\n",
                          static_cast<long long>(Eng::Time::frameCount()), replayer->eventsFed(),

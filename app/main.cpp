@@ -13,6 +13,7 @@
 #include "app/SaveTool.h"
 #include "app/ScriptedTaps.h"
 #include "app/SimTool.h"
+#include "src/autoplay/Strategies.h"
 
 namespace Mobrush::App {
 
@@ -75,8 +76,25 @@ int main(int argc, char** argv) {
             "WxH"));
     AddRemoteConfigUrlOption(app, game.remoteConfigUrl);
 
-    app.add_option("--seed", game.seed,
-                   "Seed the random source (a headless run with --frames is then the same every time)");
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", game.autoplay,
+                       "Play through the UI with a scripted player: idle, random, greedy or expert (headless, "
+                       "one level unless --frames or --autoplay-levels say otherwise)")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return Halvren::Mobrush::Autoplay::ParseStrategy(text)
+                               ? std::string()
+                               : "must be idle, random, greedy or expert, not '" + text + "'";
+                },
+                "STRATEGY"));
+    app.add_option("--seed", game.seed, "Seed every random source, for a repeatable run");
+    app.add_option("--autoplay-levels", game.autoplayLevels,
+                   "Stop once the scripted player has ended this many levels and answered their window")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    app.add_option("--run-report", game.runReport,
+                   "Write what the scripted run did, level by level, to this JSON file")
+        ->needs(autoplay);
     app.add_option("--config", game.config,
                    "Apply this remote-config document ({\"entries\": {...}}) as if the service had sent it")
         ->check(CLI::ExistingFile);
@@ -85,15 +103,9 @@ int main(int argc, char** argv) {
     CLI::Option* replay =
         app.add_option("--replay", game.replay, "Play the session recorded in FILE back to the same state")
             ->check(CLI::ExistingFile);
-    replay->excludes(record)->excludes("--seed")->excludes("--config")->excludes("--screen")->excludes("--frames")->excludes("--tap");
-    CLI::Option* runReport = app.add_option(
-        "--run-report", game.runReport,
-        "A simulator's run: write the run's report into FILE when its level ends or stalls, then exit");
-    runReport->needs(headless)->excludes(replay);
-    app.add_option("--stall-seconds", game.stallSeconds,
-                   "With --run-report: the game time after which a run without an outcome is stalled (default 300)")
-        ->needs(runReport)
-        ->check(CLI::Range(1.0, 86400.0));
+    // A replay's input is the recorded one, the scripted player's taps included.
+    replay->excludes(record)->excludes(autoplay)->excludes("--seed")->excludes("--config")->excludes("--screen")
+        ->excludes("--frames")->excludes("--tap");
 
     app.add_option("--msaa", game.msaa,
                    "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "

@@ -25,6 +25,7 @@ constexpr std::size_t kMaxDataFileBytes = 32u << 20;
 constexpr double kMaxFrameSeconds = 3600.0;
 constexpr double kMaxCoordinate = 1e7;
 constexpr std::int64_t kMaxFrame = std::int64_t{1} << 40;
+constexpr std::size_t kMaxTypedBytes = 4096;
 
 // --- base64 (RFC 4648, with padding) --------------------------------------------------------
 
@@ -113,6 +114,7 @@ Json EventToJson(const DeviceEvent& event) {
         case DeviceEvent::Type::MouseScroll: return Json::array({"scroll", event.vector.x, event.vector.y});
         case DeviceEvent::Type::Key:
             return Json::array({"key", std::string(Eng::Input::KeyControlName(event.key)), event.down});
+        case DeviceEvent::Type::Text: return Json::array({"text", event.text});
     }
     return Json::array();
 }
@@ -233,6 +235,12 @@ DeviceEvent EventFromJson(const Json& json, const Place& at) {
             at.Fail("unknown key \"" + name + "\"");
         event.key = *key;
         event.down = Flag(json[2], "a key state", at);
+    } else if (kind == "text") {
+        expectSize(2);
+        event.type = DeviceEvent::Type::Text;
+        event.text = Text(json[1], "a typed text", at);
+        // Typing gives a few characters a frame; more is no keyboard's.
+        if (event.text.size() > kMaxTypedBytes) at.Fail("a typed text is too long");
     } else {
         at.Fail("unknown input event \"" + kind + "\"");
     }

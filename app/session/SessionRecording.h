@@ -51,6 +51,7 @@ namespace Mobrush::Session {
 //   ["button", "left"|"right"|"middle", down]
 //   ["scroll", dx, dy]
 //   ["key", "<control name>", down]    names as in binding paths ("a", "leftCtrl", "f5")
+//   ["text", "<UTF-8>"]                what typing produced (into an input field)
 // Positions are screen pixels (origin bottom-left); numbers are written so that they read
 // back to the same bits.
 //

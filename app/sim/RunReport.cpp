@@ -106,4 +106,57 @@ RunResult ReadRunReport(const std::filesystem::path& file) {
     }
 }
 
+RunResult ParsePlayerReport(const std::string& text) {
+    if (text.size() > kMaxReportBytes) throw RunReportError("too large for a run report");
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::exception&) {
+        throw RunReportError("not JSON");
+    }
+    if (!json.is_object() || !json.contains("strategy") || !json.contains("levels"))
+        throw RunReportError("not a scripted player's run report");
+    RunResult result;
+    try {
+        result.frames = json.at("frames").get<std::int64_t>();
+        if (result.frames < 0) throw RunReportError("\"frames\" is negative");
+        const std::string stop = json.at("stop").get<std::string>();
+        const Json& levels = json.at("levels");
+        if (!levels.is_array()) throw RunReportError("\"levels\" is not a list");
+        if (levels.empty()) {
+            // The frame limit is the stall limit: no level ended within it.
+            if (stop != "frames") throw RunReportError("the run stopped (\"" + stop + "\") before its level ended");
+            result.outcome = RunOutcome::Stalled;
+            return result;
+        }
+        const Json& level = levels.at(0);
+        const auto number = level.at("number").get<std::int64_t>();
+        if (number < 1 || number > 1000000) throw RunReportError("\"number\" is not a level number");
+        result.level = static_cast<std::int32_t>(number);
+        result.levelId = level.at("id").get<std::string>();
+        const std::string outcome = level.at("result").get<std::string>();
+        if (outcome == "won") result.outcome = RunOutcome::Won;
+        else if (outcome == "lost") result.outcome = RunOutcome::Lost;
+        else throw RunReportError("unknown result \"" + outcome + "\"");
+        result.duration = level.at("duration").get<double>();
+        if (!std::isfinite(result.duration) || result.duration < 0.0) throw RunReportError("\"duration\" is not a duration");
+        result.finalPlayer = ReadCount(level, "playerUnits");
+        result.finalBot = ReadCount(level, "botUnits");
+        result.gatesFilled = ReadCount(level, "gatesFilled");
+    } catch (const Json::exception& error) {
+        throw RunReportError(std::string("a member is missing or mistyped: ") + error.what());
+    }
+    return result;
+}
+
+RunResult ReadPlayerReport(const std::filesystem::path& file) {
+    auto text = Eng::Files::ReadAll(file);
+    if (!text) throw RunReportError(file.string() + ": no run report");
+    try {
+        return ParsePlayerReport(*text);
+    } catch (const RunReportError& error) {
+        throw RunReportError(file.string() + ": " + error.what());
+    }
+}
+
 }  // namespace Mobrush::Sim

@@ -9,18 +9,23 @@
 
 namespace Mobrush::Sim {
 
-// A run of the game (`mobrush --headless ... --run-report FILE --stall-seconds T`) writes one
-// report when its level ends or when it stalls, then exits:
+// One run of the simulator is the scripted player's run of one level:
+//   mobrush --headless --autoplay STRATEGY --seed S --autoplay-levels 1 --frames F
+//           --data-dir D --config C --run-report R
+// and its report is the scripted player's (src/autoplay/RunReport.h). The simulator makes a
+// RunResult of it (ReadPlayerReport): the first level it lists, won or lost; stalled when the
+// frame limit (the stall limit in game time) came before any level ended.
+//
+// A shard's document keeps each run as this record (RunReportText, ParseRunReport):
 //   {"format": "mobrush-run-report", "version": 1,
 //    "level": N, "level_id": "main_01",   the level played (none: it never started)
 //    "outcome": "won" | "lost" | "stalled",
-//    "duration": seconds,   game time from the level's start to its outcome (or to the stall)
+//    "duration": seconds,   game time from the level's start to its outcome
 //    "frames": F,           frames the run took
 //    "final_player": n, "final_bot": n,   the crowds' unit counts at the outcome
 //    "gates_filled": n}     the level's gates that were given a choice
-// Counts are null where the game has no unit count store bound, and the gates filled where it
-// has no gate provider (a level loop without the gameplay). "won" is the bot's crowd reaching
-// zero, "lost" the player's.
+// Counts and gates are null where the run did not say them (a stalled run). "won" is the
+// bot's crowd reaching zero, "lost" the player's.
 inline constexpr const char* kRunReportFormat = "mobrush-run-report";
 inline constexpr int kRunReportVersion = 1;
 
@@ -53,5 +58,12 @@ RunResult ParseRunReport(const std::string& text);
 void WriteRunReport(const std::filesystem::path& file, const RunResult& result);
 // Throws RunReportError naming the file when it is missing or not a report.
 RunResult ReadRunReport(const std::filesystem::path& file);
+
+// A RunResult of the scripted player's report of a one-level run (see above). Throws
+// RunReportError saying what is wrong for a text that is no such report, and for a run that
+// stopped otherwise (the window closed, a signal) before its level ended.
+RunResult ParsePlayerReport(const std::string& text);
+// Throws RunReportError naming the file when it is missing or not a player's report.
+RunResult ReadPlayerReport(const std::filesystem::path& file);
 
 }  // namespace Mobrush::Sim

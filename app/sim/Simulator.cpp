@@ -1,6 +1,7 @@
 // Running a simulation plan.
 #include "app/sim/Simulator.h"
 
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -55,6 +56,10 @@ RunFolder FolderOf(const fs::path& workDir, const PlannedRun& run) {
     return folder;
 }
 
+std::int64_t StallFrames(double stallSeconds) {
+    return static_cast<std::int64_t>(std::ceil(stallSeconds * kRunFramesPerSecond));
+}
+
 RunCommandMaker GameRunCommand(std::string program, fs::path configDocument, double stallSeconds) {
     return [program = std::move(program), configDocument = std::move(configDocument), stallSeconds](
                const PlannedRun& run, const RunFolder& folder) {
@@ -71,8 +76,10 @@ RunCommandMaker GameRunCommand(std::string program, fs::path configDocument, dou
                              configDocument.string(),
                              "--run-report",
                              folder.report.string(),
-                             "--stall-seconds",
-                             std::to_string(stallSeconds)};
+                             "--autoplay-levels",
+                             "1",
+                             "--frames",
+                             std::to_string(StallFrames(stallSeconds))};
         command.log = folder.log;
         return command;
     };
@@ -117,7 +124,7 @@ SimulationOutcome RunSimulation(const SimulationSetup& setup, const RunCommandMa
                 if (std::string tail = LogTail(folders[i].log); !tail.empty()) record.failure += ": " + tail;
             } else {
                 try {
-                    record.result = ReadRunReport(folders[i].report);
+                    record.result = ReadPlayerReport(folders[i].report);
                 } catch (const RunReportError& error) {
                     record.failure = error.what();
                 }
@@ -129,7 +136,7 @@ SimulationOutcome RunSimulation(const SimulationSetup& setup, const RunCommandMa
                 record.result.reset();
             }
             if (record.result) {
-                outcome.gameSeconds += static_cast<double>(record.result->frames) / 60.0;
+                outcome.gameSeconds += static_cast<double>(record.result->frames) / kRunFramesPerSecond;
                 if (!setup.keepRuns) {
                     std::error_code ec;
                     fs::remove_all(folders[i].folder, ec);

@@ -35,8 +35,13 @@ std::string SaveAtLevel(std::int32_t level);
 // give a stand-in of their own.
 using RunCommandMaker = std::function<ChildCommand(const PlannedRun&, const RunFolder&)>;
 
+// A run's steps of game time: the virtual clock's fixed frame.
+inline constexpr double kRunFramesPerSecond = 60.0;
+// The frames of `stallSeconds` of game time: a run's frame limit.
+std::int64_t StallFrames(double stallSeconds);
+
 // `mobrush --headless --autoplay STRATEGY --seed S --data-dir D --config C --run-report R
-// --stall-seconds T`, with `program` the game's executable.
+// --autoplay-levels 1 --frames StallFrames(T)`, with `program` the game's executable.
 RunCommandMaker GameRunCommand(std::string program, std::filesystem::path configDocument, double stallSeconds);
 
 struct SimulationSetup {

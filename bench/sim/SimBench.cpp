@@ -1,7 +1,7 @@
-// Benchmark of one simulated level: the real start-up, the save placed at the level, the home
-// window tapped through the touch screen, then the level played on the virtual clock until
-// its outcome or the stall limit, headless and without drawing, on one thread of the main
-// loop. Baseline: real time, that is one second of game time per second of wall time; the
+// Benchmark of one simulated level as the simulator runs it: the real start-up, the save
+// placed at the level, the scripted player (greedy) tapping through the UI, the level played
+// on the virtual clock until the player has answered its end or the stall limit, headless and
+// without drawing, on one thread of the main loop. Baseline: real time, that is one second of game time per second of wall time; the
 // last line prints "ratio game time / wall time at level N: R" (the simulator needs 100).
 //
 // Usage: mobrush_bench_sim [--level N] [--stall-seconds T] [Google Benchmark options]
@@ -14,14 +14,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/sim/RunObserver.h"
 #include "app/sim/Simulator.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/InputSystem.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/startup/GameStartup.h"
 
 namespace {
@@ -50,26 +49,24 @@ void SimulateLevel(benchmark::State& state) {
             Eng::Engine engine(options);
             Eng::Files::SafeWrite(fs::path(folder) / "save.dat", Mobrush::Sim::SaveAtLevel(gLevel));
             Eng::Random::InitState(7);
-            Mobrush::Sim::RunObserver observer(engine, fs::path(folder) / "report.json", gStallSeconds);
-            // As the idle player starts a level: a tap on the home window once it is up.
-            engine.AddHook(Eng::EnginePhase::EarlyUpdate, 0, [&engine] {
-                const auto frame = engine.timeState().frameCount;
-                auto& touch = Eng::Input::Devices().touchscreen();
-                if (frame == 240) touch.FeedTouchBegan(0, {540.0f, 960.0f});
-                if (frame == 241) touch.FeedTouchEnded(0, {540.0f, 960.0f});
-            });
             Mobrush::Content::RegisterScenes();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             Vorn::Core::StartGame(engine);
-            engine.Run();
+            Halvren::Mobrush::Autoplay::AutoPlayOptions play;
+            play.strategy = Halvren::Mobrush::Autoplay::Strategy::Greedy;
+            play.seed = 7;
+            play.levels = 1;
+            Halvren::Mobrush::Autoplay::AutoPlayer player(engine, play);
+            engine.Run(Mobrush::Sim::StallFrames(gStallSeconds));
             gWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             gGameSeconds += engine.clock().Now();
             state.PauseTiming();
-            if (!observer.result()) state.SkipWithError("the run ended without a report");
+            const auto& levels = player.Report().levels;
+            if (levels.empty() && player.Finished()) state.SkipWithError("the run ended without a level");
             state.counters["game_s"] = engine.clock().Now();
-            state.counters["outcome_stalled"] = observer.result() && observer.result()->outcome ==
-                                                                         Mobrush::Sim::RunOutcome::Stalled;
+            state.counters["level_won"] = !levels.empty() && levels.front().won;
+            state.counters["stalled"] = levels.empty();
         }
         std::error_code ec;
         fs::remove_all(folder, ec);

@@ -1,6 +1,5 @@
 // End to end through the executable: the simulator over the scripted players, and a recorded
-// headless session of a level replayed to the same save and analytics events. Both need the
-// scripted player (--autoplay); without it in this build they are skipped.
+// headless session of a level replayed to the same save and analytics events.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,11 +27,6 @@ std::string Read(const fs::path& file) { return Eng::Files::ReadAll(file).value_
 
 class SimEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RunGame("--help", dir.path() / "help.txt");
-        if (Read(dir.path() / "help.txt").find("--autoplay") == std::string::npos)
-            GTEST_SKIP() << "this build has no scripted player (--autoplay)";
-    }
     std::string Sim(const std::string& arguments, const std::string& name) {
         const fs::path json = dir.path() / (name + ".json");
         EXPECT_EQ(RunGame("sim --levels 1..3 --runs 2 --player idle,greedy --seed 11 --stall-seconds 240 --json '" +
@@ -61,6 +55,13 @@ TEST_F(SimEndToEnd, TutorialAndTwoMainLevelsGiveTheSameJsonTwiceAndInAnyJobCount
     EXPECT_EQ(idle["wins"], 0);
     EXPECT_EQ(idle["stalled"], 0);
     EXPECT_EQ(idle["failed"], 0);
+    // Gates get choices (the bot places them even when the player does not), and greedy fills
+    // its own: the counts come through from the gameplay.
+    const auto& greedy = document["levels"][1]["by_strategy"]["greedy"];
+    EXPECT_EQ(greedy["failed"], 0);
+    ASSERT_TRUE(greedy["gates_filled_mean"].is_number()) << greedy;
+    EXPECT_GT(greedy["gates_filled_mean"].get<double>(), 0.0);
+    EXPECT_TRUE(greedy["final_player_mean"].is_number()) << greedy;
 
     const std::string page = Read(report);
     std::size_t charts = 0;
@@ -75,8 +76,8 @@ TEST_F(SimEndToEnd, RecordedHeadlessLevelReplaysToTheSameSaveAndEvents) {
     const fs::path played = dir.path() / "played";
     const fs::path replayed = dir.path() / "replayed";
     const fs::path recording = dir.path() / "level.rec";
-    ASSERT_EQ(RunGame("--headless --autoplay greedy --seed 3 --frames 5400 --data-dir '" + played.string() +
-                      "' --record '" + recording.string() + "'",
+    ASSERT_EQ(RunGame("--headless --autoplay greedy --seed 3 --frames 5400 --safe-area notch --data-dir '" +
+                      played.string() + "' --record '" + recording.string() + "'",
                   dir.path() / "record.out"),
               0)
         << Read(dir.path() / "record.out");

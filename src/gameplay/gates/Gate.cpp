@@ -7,7 +7,6 @@ void Gate::Init(std::int32_t id) {
     id_ = id;
     player_ = BoosterState{};
     bot_ = BoosterState{};
-    choicesPlaced_ = 0;
 }
 
 const BoosterState& Gate::GetBoosterState(const Choices::Choice& choice) const {
@@ -26,7 +25,6 @@ bool Gate::IsAvailable(const Choices::Choice& choice) const {
 void Gate::UpdateBoosterState(const Choices::Choice& choice) {
     BoosterState& lane = GetBoosterState(choice);
     (choice.IsPositive() ? lane.IsPositiveSet : lane.IsNegativeSet) = true;
-    ++choicesPlaced_;
 }
 
 void Gate::DisableBoosters() {

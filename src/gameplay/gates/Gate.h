@@ -30,9 +30,6 @@ public:
     const BoosterState& GetBoosterState(const Choices::Choice& choice) const;
     // Takes all four slots: no choice can be placed here any more.
     void DisableBoosters();
-    // The choices written into this gate since Init. Closing the gate takes every slot without
-    // writing one, so the slots alone cannot say whether a choice ever came here.
-    std::int32_t ChoicesPlaced() const { return choicesPlaced_; }
 
     const BoosterState& PlayerBoosterState() const { return player_; }
     const BoosterState& BotBoosterState() const { return bot_; }
@@ -41,7 +38,6 @@ private:
     std::int32_t id_ = 0;
     BoosterState player_;
     BoosterState bot_;
-    std::int32_t choicesPlaced_ = 0;
 };
 
 }  // namespace Halvren::Mobrush::Gates

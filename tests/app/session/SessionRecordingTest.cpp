@@ -60,7 +60,10 @@ std::string SampleText(bool withEnd = true) {
     key.type = DeviceEvent::Type::Key;
     key.key = Eng::Input::Key::LeftCtrl;
     key.down = false;
-    second.events = {mouse, button, scroll, key, Touch(3, Eng::Input::TouchPhase::Canceled, 5.0f, 6.0f)};
+    DeviceEvent typed;
+    typed.type = DeviceEvent::Type::Text;
+    typed.text = "7\xC3\xB7\"";
+    second.events = {mouse, button, scroll, key, Touch(3, Eng::Input::TouchPhase::Canceled, 5.0f, 6.0f), typed};
     std::string text = HeaderLine(SampleHeader()) + "\n" + FrameLine(first) + "\n" + FrameLine(second) + "\n";
     if (withEnd) text += EndLine(9) + "\n";
     return text;
@@ -90,7 +93,7 @@ TEST(SessionRecording, WrittenRecordingReadsBackBitForBit) {
     EXPECT_EQ(first.events[0].vector.y, 1919.99f);
     const FrameRecord& second = recording.frames[1];
     EXPECT_EQ(second.screen, (ScreenSize{1080, 1920, 160.0f}));
-    ASSERT_EQ(second.events.size(), 5u);
+    ASSERT_EQ(second.events.size(), 6u);
     EXPECT_EQ(second.events[0].type, DeviceEvent::Type::MousePosition);
     EXPECT_EQ(second.events[0].vector.y, 1e-7f);
     EXPECT_EQ(second.events[1].button, Eng::Input::MouseButton::Right);
@@ -99,6 +102,8 @@ TEST(SessionRecording, WrittenRecordingReadsBackBitForBit) {
     EXPECT_EQ(second.events[3].key, Eng::Input::Key::LeftCtrl);
     EXPECT_FALSE(second.events[3].down);
     EXPECT_EQ(second.events[4].touchPhase, Eng::Input::TouchPhase::Canceled);
+    EXPECT_EQ(second.events[5].type, DeviceEvent::Type::Text);
+    EXPECT_EQ(second.events[5].text, "7\xC3\xB7\"");
     // A file that was read and written again is the same file.
     EXPECT_EQ(*Eng::Files::ReadAll(file), SampleText());
 }
@@ -170,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ShortEvent", Header() + "\n{\"f\":1,\"in\":[[\"touch\",1,\"began\",0]]}\n",
                "a \"touch\" event has 3 values, not 4"},
         Damage{"PositionNotFinite", Header() + "\n{\"f\":1,\"in\":[[\"mouse\",1e300,0]]}\n", "a position is out of range"},
+        Damage{"TextNotAText", Header() + "\n{\"f\":1,\"in\":[[\"text\",7]]}\n", "a typed text is not a text"},
         Damage{"UnknownMember", Header() + "\n{\"f\":1,\"warp\":true}\n", "unknown frame member \"warp\""},
         Damage{"LineAfterEnd", Header() + "\n{\"end\":{\"frames\":2}}\n{\"f\":3}\n", "line 3: a line after the end"},
         Damage{"EndBeforeLastFrame", Header() + "\n{\"f\":4}\n{\"end\":{\"frames\":2}}\n", "before its last frame line"},

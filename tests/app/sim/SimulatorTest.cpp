@@ -100,7 +100,8 @@ TEST_F(SimulatorTest, FailedRunsAreCountedApartWithTheirReasonAndFolderKept) {
     for (const RunRecord& record : outcome.records) {
         if (record.run.level == 1) continue;
         EXPECT_FALSE(record.result);
-        const char* expected = record.run.level == 2 ? "exit status 134: fake child: crashing on level 2" : "not a run report";
+        const char* expected = record.run.level == 2 ? "exit status 134: fake child: crashing on level 2"
+                                                  : "not a scripted player's run report";
         EXPECT_NE(record.failure.find(expected), std::string::npos) << record.failure;
         EXPECT_TRUE(fs::exists(FolderOf(dir.path() / "work", record.run).log));
     }

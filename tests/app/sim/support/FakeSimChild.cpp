@@ -3,13 +3,13 @@
 // an outcome made from its seed and strategy. Environment variables make one level fail:
 //   FAKE_SIM_CRASH_LEVEL=L    aborts on level L
 //   FAKE_SIM_GARBAGE_LEVEL=L  writes a report that is not one on level L
-//   FAKE_SIM_STALL_LEVEL=L    stalls on level L (after --stall-seconds)
+//   FAKE_SIM_STALL_LEVEL=L    stalls on level L (its --frames run out)
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
-#include "app/sim/RunReport.h"
+#include "src/autoplay/RunReport.h"
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "src/saves/SavePacker.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         if (name == "--headless") continue;
         options[name] = argv[++i];
     }
-    for (const char* needed : {"--autoplay", "--seed", "--data-dir", "--config", "--run-report", "--stall-seconds"}) {
+    for (const char* needed : {"--autoplay", "--seed", "--data-dir", "--config", "--run-report", "--autoplay-levels", "--frames"}) {
         if (!options.count(needed)) {
             std::fprintf(stderr, "fake child: no %s\n", needed);
             return 2;
@@ -52,21 +52,26 @@ int main(int argc, char** argv) {
     }
     const unsigned long seed = std::stoul(options["--seed"]);
     const std::string strategy = options["--autoplay"];
-    Mobrush::Sim::RunResult result;
-    result.level = level;
-    result.levelId = "level_" + std::to_string(level);
+    // The scripted player's own report, as the game writes it.
+    Halvren::Mobrush::Autoplay::RunReport report;
+    report.strategy = strategy;
+    report.seed = static_cast<std::uint32_t>(seed);
     if (isLevel("FAKE_SIM_STALL_LEVEL")) {
-        result.outcome = Mobrush::Sim::RunOutcome::Stalled;
-        result.duration = std::stod(options["--stall-seconds"]);
+        report.frames = std::stoll(options["--frames"]);
+        report.stop = "frames";
     } else {
-        const bool won = strategy != "idle" && (seed % 3 != 0 || strategy == "expert");
-        result.outcome = won ? Mobrush::Sim::RunOutcome::Won : Mobrush::Sim::RunOutcome::Lost;
-        result.duration = 20.0 + static_cast<double>(seed % 1000) / 7.0;
-        result.finalPlayer = won ? static_cast<std::int64_t>(seed % 50 + 1) : 0;
-        result.finalBot = won ? 0 : static_cast<std::int64_t>(seed % 40 + 1);
-        result.gatesFilled = static_cast<std::int64_t>(seed % 6);
+        Halvren::Mobrush::Autoplay::LevelRun run;
+        run.number = level;
+        run.id = "level_" + std::to_string(level);
+        run.won = strategy != "idle" && (seed % 3 != 0 || strategy == "expert");
+        run.duration = 20.0 + static_cast<double>(seed % 1000) / 8.0;  // whole milliseconds, as the report keeps them
+        run.playerUnits = run.won ? static_cast<std::int32_t>(seed % 50 + 1) : 0;
+        run.botUnits = run.won ? 0 : static_cast<std::int32_t>(seed % 40 + 1);
+        run.gatesFilled = static_cast<std::int32_t>(seed % 6);
+        report.levels.push_back(run);
+        report.frames = static_cast<std::int64_t>(run.duration * 60.0) + 300;
+        report.stop = "levels";
     }
-    result.frames = static_cast<std::int64_t>(result.duration * 60.0);
-    Mobrush::Sim::WriteRunReport(options["--run-report"], result);
+    report.Write(options["--run-report"]);
     return 0;
 }

@@ -58,19 +58,5 @@ TEST(Gate, AClosedGateTakesNothingUntilItIsInitialisedAgain) {
     EXPECT_EQ(gate.Id(), 2);
 }
 
-TEST(Gate, CountsTheChoicesWrittenNotTheSlotsClosedBehindACrowd) {
-    Gate gate;
-    gate.Init(0);
-    gate.DisableBoosters();  // passed with no choice in it
-    EXPECT_EQ(gate.ChoicesPlaced(), 0);
-    gate.Init(1);
-    gate.UpdateBoosterState(Aimed(Operation::Plus, CharacterType::Player));
-    gate.UpdateBoosterState(Aimed(Operation::Divide, CharacterType::Bot));
-    gate.DisableBoosters();
-    EXPECT_EQ(gate.ChoicesPlaced(), 2);
-    gate.Init(1);  // the next level
-    EXPECT_EQ(gate.ChoicesPlaced(), 0);
-}
-
 }  // namespace
 }  // namespace Halvren::Mobrush::Gates
