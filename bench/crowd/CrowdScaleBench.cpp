@@ -35,6 +35,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/crowd/FloorSolver.h"
@@ -143,6 +144,7 @@ struct CrowdScene {
     Eng::Ref<LevelBased::TemplateLevelParent> parent;
     Eng::Ref<Assembly::MobrushLevel> level;
     std::shared_ptr<Characters::IUnitCountProvider> counts;
+    std::unordered_map<std::uint64_t, Eng::Physics::ShapeId> sensors;  // by unit
 };
 
 // The game's bodies as they stand now, into the floor's arrays.
@@ -165,10 +167,13 @@ void LoadFloor(CrowdScene& scene, Mobrush::Bench::FloorSolver& floor) {
             const Eng::Physics::BodyId body = unit->rb->bodyId();
             const Eng::Physics::ShapeId shape = unit->sphereCollider->shapeId();
             if (body.IsNull() || shape.IsNull()) continue;
+            // Looked up once a unit: the search would otherwise dominate the benchmark's own time.
+            auto [it, added] = scene.sensors.try_emplace(unit->instanceId());
+            if (added)
+                if (auto* hit = unit->gameObject().GetComponentInChildren<Fights::HitTrigger>())
+                    if (auto* trigger = hit->trigger.Get()) it->second = trigger->shapeId();
             float sensor = 0.0f;
-            if (auto* hit = unit->gameObject().GetComponentInChildren<Fights::HitTrigger>())
-                if (auto* trigger = hit->trigger.Get())
-                    if (auto id = trigger->shapeId(); !id.IsNull() && world.IsEnabled(id)) sensor = world.GetRadius(id);
+            if (const auto id = it->second; world.IsValid(id) && world.IsEnabled(id)) sensor = world.GetRadius(id);
             const auto p = world.GetPosition(body);
             const auto v = world.GetVelocity(body);
             b.Add(p.x, p.y, v.x, v.y, world.GetRadius(shape), sensor, c, body.index);
@@ -268,19 +273,34 @@ void RunGateSpawn(int amount) {
         scene.counts->Add(player, amount);
         add = CpuNow() - t;
     });
-    double first = 0.0, worst = 0.0;
+    Eng::PhysicsSystem& physics = Eng::PhysicsSystem::ForCurrentEngine();
+    physics.SetStepTimer(&CpuNow);
+    double first = 0.0, worst = 0.0, worstPhysics = 0.0;
+    int worstAt = 0;
+    std::size_t worstContacts = 0;
     for (int i = 0; i < 60; ++i) {
+        const double before = physics.stepTimes().syncIn + physics.stepTimes().world + physics.stepTimes().syncOut +
+                              physics.stepTimes().events;
         const double t = CpuNow();
         engine.Frame();
         const double spent = CpuNow() - t;
-        if (i == 0)
+        const double stepped = physics.stepTimes().syncIn + physics.stepTimes().world + physics.stepTimes().syncOut +
+                               physics.stepTimes().events - before;
+        if (i == 0) {
             first = spent;
-        else
-            worst = std::max(worst, spent);
+        } else if (spent > worst) {
+            worst = spent;
+            worstAt = i;
+            worstPhysics = stepped;
+            worstContacts = physics.world().contactCount();
+        }
     }
+    physics.SetStepTimer(nullptr);
     engine.RemoveHook(gate);
-    std::printf("gate spawn of %d: frame %.1f ms (the add %.1f ms), worst of the next 59 frames %.1f ms, %d units\n", amount,
-                first * 1e3, add * 1e3, worst * 1e3, scene.Count(Halvren::Mobrush::CharacterType::Player));
+    std::printf("gate spawn of %d: frame %.1f ms (the add %.1f ms), worst of the next 59 frames %.1f ms (frame %d after, "
+                "physics %.1f ms, %zu contacts), %d units\n",
+                amount, first * 1e3, add * 1e3, worst * 1e3, worstAt, worstPhysics * 1e3, worstContacts,
+                scene.Count(Halvren::Mobrush::CharacterType::Player));
 }
 
 // Two crowds of n units drawn by the renderer, against the plain instanced draw of the same

@@ -448,15 +448,23 @@ void World::Collide() {
 }
 
 uint32_t World::FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
-                             uint32_t genB) const {
-    // Mostly the same side finds the pair again: look there first.
+                             uint32_t genB) {
+    // Mostly the same side finds the pair again: look there first. A side finds its pairs in
+    // much the order it found them last step, so each run is searched from just after the
+    // last pair met in it: a shape in a pile, with tens of pairs, then finds each in a step or
+    // two instead of scanning its whole run every time. A pair is in the list once, so where
+    // the search starts never changes what it finds.
     for (uint32_t side : {owner, owner == shapeA ? shapeB : shapeA}) {
         if (side >= runStart_.size() || runStart_[side] == kNone) continue;
-        for (uint32_t j = runStart_[side], e = j + runCount_[side]; j < e; ++j) {
-            const PairRecord& old = previousPairs_[j];
+        const uint32_t start = runStart_[side], count = runCount_[side];
+        uint32_t at = runCursor_[side];
+        for (uint32_t step = 0; step < count; ++step, ++at) {
+            if (at == count) at = 0;
+            const PairRecord& old = previousPairs_[start + at];
             if (old.shapeA != shapeA || old.shapeB != shapeB) continue;
+            runCursor_[side] = at + 1 == count ? 0 : at + 1;
             bool same = old.genA == genA && old.genB == genB && !(old.flags & kPairEnded);
-            return same ? j : kNone;
+            return same ? start + at : kNone;
         }
     }
     return kNone;
@@ -777,6 +785,7 @@ void World::Finish() {
     broadPhase_.KeepHeadroom();
     runStart_.assign(shapes_.size(), kNone);
     runCount_.assign(shapes_.size(), 0);
+    runCursor_.assign(shapes_.size(), 0);
     for (uint32_t i = 0; i < previousPairs_.size(); ++i) {
         uint32_t owner = previousPairs_[i].owner;
         if (runStart_[owner] == kNone) runStart_[owner] = i;
