@@ -12,7 +12,7 @@
 #   GLFW, EGL) keeps that code in the files it lists as DESKTOP_SOURCES and gives the same
 #   interface a web implementation in its `web/` sub-folder (built for the web only), which
 #   uses the browser's own service (WebCrypto, fetch, IndexedDB, Web Audio, vibration).
-#   A plain C library that Debian builds for the desktop only (libbson, libogg, libvorbis) is
+#   A plain C library that Debian builds for the desktop only (libbson, libogg, libvorbis, PCRE2) is
 #   built for the web from Debian's source package by scripts/web and declared below.
 # - The frame loop is driven by the browser (one Engine::Frame per animation frame): nothing
 #   on the main thread may wait for something that only a later frame or the browser's own
@@ -61,10 +61,10 @@ target_include_directories(PkgConfig::MOBRUSH_STB INTERFACE ${MOBRUSH_WEB_INCLUD
 add_library(PkgConfig::MOBRUSH_GLES INTERFACE IMPORTED GLOBAL)
 
 # Libraries built for the web from Debian's source packages by scripts/web: libbson, libogg,
-# libvorbis.
+# libvorbis, PCRE2.
 set(MOBRUSH_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps" CACHE PATH
     "Install folder of the libraries built for the web")
-foreach(lib bson-static-1.0 ogg vorbis vorbisfile)
+foreach(lib bson-static-1.0 ogg vorbis vorbisfile pcre2-8)
   if(NOT EXISTS ${MOBRUSH_WEB_DEPS}/lib/lib${lib}.a)
     message(FATAL_ERROR "lib${lib} for the web is missing in ${MOBRUSH_WEB_DEPS}: run scripts/web --build-only")
   endif()
@@ -78,3 +78,8 @@ add_library(PkgConfig::MOBRUSH_VORBISFILE INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::MOBRUSH_VORBISFILE PROPERTIES
   INTERFACE_LINK_LIBRARIES "${MOBRUSH_WEB_DEPS}/lib/libvorbisfile.a;${MOBRUSH_WEB_DEPS}/lib/libvorbis.a;${MOBRUSH_WEB_DEPS}/lib/libogg.a"
   INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_DEPS}/include)
+add_library(PkgConfig::LIBPCRE2 STATIC IMPORTED GLOBAL)
+set_target_properties(PkgConfig::LIBPCRE2 PROPERTIES
+  IMPORTED_LOCATION ${MOBRUSH_WEB_DEPS}/lib/libpcre2-8.a
+  INTERFACE_INCLUDE_DIRECTORIES ${MOBRUSH_WEB_DEPS}/include
+  INTERFACE_COMPILE_DEFINITIONS PCRE2_STATIC)

@@ -14,7 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/ads/FakeBannerPanel.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
 #include "src/gameplay/cameras/GameCamerasController.h"
@@ -118,6 +120,16 @@ void BuildUi(Eng::Scene& scene) {
     root.windowsParent = windows;
     root.popUpsParent = popUps;
     root.back = kWindowBackground;
+
+    // The placeholder banner at the foot of the screen (it removes its own picture).
+    Eng::GameObject& banner = canvasObject.CreateChild("FakeBannerPanel");
+    Eng::RectTransform& bannerRect = Eng::EnsureRectTransform(banner);
+    bannerRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bannerRect.SetPivot({0.5f, 0.0f});
+    Eng::GameObject& picture = banner.CreateChild("Picture");
+    Eng::EnsureRectTransform(picture).Stretch();
+    picture.AddComponent<Eng::Image>().SetColor({0.9f, 0.9f, 0.9f, 1.0f});
+    banner.AddComponent<Halvren::Core::Advertising::FakeBannerPanel>();
 }
 
 }  // namespace

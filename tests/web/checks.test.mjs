@@ -110,6 +110,9 @@ test("the analytics outbox keeps its events in IndexedDB across visits", () => {
   assert.equal(read.count, 2);
   assert.deepEqual(read.events, written.events);
   const [second] = read.events.map((line) => JSON.parse(line));
-  assert.equal(second.name, "LevelEnded");
+  assert.equal(second.platform, "appsflyer");
+  assert.equal(second.kind, "user_property");
+  assert.equal(second.name, "af_status");
+  assert.deepEqual(second.parameters, {value: "Organic"});
   assert.equal(second.time, "2023-11-14T22:13:21.123Z");
 });

@@ -1,8 +1,9 @@
-// The analytics outbox on the web: an IndexedDB database of the page, one record per event,
-// each written in its own committed transaction before LogEvent returns.
+// The analytics outbox on the web: an IndexedDB database of the page, one record per event or
+// user property, each written in its own committed transaction before the call returns.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 // 64-bit integers travel as texts: JavaScript numbers hold 53 bits.
-Json ToRecord(const std::string& name, const std::vector<AnalyticsParameter>& parameters, std::int64_t timeMs) {
+Json ToRecord(const std::string& platform, RecordKind kind, const std::string& name,
+             const std::vector<AnalyticsParameter>& parameters, std::int64_t timeMs) {
     Json list = Json::array();
     for (const AnalyticsParameter& parameter : parameters) {
         if (const auto* text = std::get_if<std::string>(&parameter.value)) {
@@ -29,12 +31,19 @@ Json ToRecord(const std::string& name, const std::vector<AnalyticsParameter>& pa
             list.push_back({parameter.name, "i", std::to_string(std::get<std::int64_t>(parameter.value))});
         }
     }
-    return {{"name", name}, {"time", std::to_string(timeMs)}, {"parameters", std::move(list)}};
+    return {{"platform", platform},
+            {"kind", ToString(kind)},
+            {"name", name},
+            {"time", std::to_string(timeMs)},
+            {"parameters", std::move(list)}};
 }
 
 AnalyticsEvent FromRecord(const Json& record) {
     AnalyticsEvent event;
     event.id = record.at("id").get<std::int64_t>();
+    // Records stored before they carried a platform and a kind were the analytics service's events.
+    event.platform = record.value("platform", std::string(AnalyticsOutbox::LegacyPlatform));
+    event.kind = RecordKindFromString(record.value("kind", std::string()));
     event.name = record.at("name").get<std::string>();
     event.timeUtc = std::chrono::system_clock::time_point(std::chrono::milliseconds(std::stoll(record.at("time").get<std::string>())));
     for (const Json& entry : record.at("parameters")) {
@@ -69,12 +78,28 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file
 
 AnalyticsOutbox::~AnalyticsOutbox() = default;
 
-std::int64_t AnalyticsOutbox::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters,
+std::int64_t AnalyticsOutbox::LogEvent(const std::string& platform, const std::string& name,
+                                       const std::vector<AnalyticsParameter>& parameters,
                                        std::chrono::system_clock::time_point timeUtc) {
     if (name.empty()) throw std::invalid_argument("An analytics event needs a name");
+    return Insert(platform, RecordKind::Event, name, parameters, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::SetUserProperty(const std::string& platform, const std::string& name,
+                                              const std::string& value,
+                                              std::chrono::system_clock::time_point timeUtc) {
+    if (name.empty()) throw std::invalid_argument("A user property needs a name");
+    return Insert(platform, RecordKind::UserProperty, name, {{"value", value}}, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::Insert(const std::string& platform, RecordKind kind, const std::string& name,
+                                     const std::vector<AnalyticsParameter>& parameters,
+                                     std::chrono::system_clock::time_point timeUtc) {
+    if (platform.empty()) throw std::invalid_argument("An analytics record needs the name of its platform");
     std::lock_guard lock(mutex_);
-    const std::string id = Ask(Eng::Browser::Service::OutboxAdd,
-                               {{"db", DatabaseName(file_)}, {"event", ToRecord(name, parameters, ToUnixMillis(timeUtc))}});
+    const std::string id =
+        Ask(Eng::Browser::Service::OutboxAdd,
+            {{"db", DatabaseName(file_)}, {"event", ToRecord(platform, kind, name, parameters, ToUnixMillis(timeUtc))}});
     return std::stoll(id);
 }
 
@@ -92,6 +117,9 @@ void AnalyticsOutbox::RemoveUpTo(std::int64_t id) {
     std::lock_guard lock(mutex_);
     Ask(Eng::Browser::Service::OutboxRemoveUpTo, {{"db", DatabaseName(file_)}, {"id", id}});
 }
+
+// IndexedDB's key generator is not reset by deleting records, so ids keep rising, as in SQLite.
+void AnalyticsOutbox::Clear() { RemoveUpTo(std::numeric_limits<std::int64_t>::max()); }
 
 std::size_t AnalyticsOutbox::Count() const {
     std::lock_guard lock(mutex_);

@@ -208,26 +208,29 @@ Json OutboxCheck(const std::string& phase) {
     const std::vector<Sdk::AnalyticsParameter> parameters = {
         {"level", std::int64_t{7}}, {"big", big}, {"ratio", 0.25}, {"name", std::string("Ünïcode ✓")}};
     if (phase == "write") {
-        outbox.RemoveUpTo(std::numeric_limits<std::int64_t>::max());
+        outbox.Clear();
         Expect(outbox.Count() == 0, "the outbox did not empty");
         const auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123));
-        const std::int64_t first = outbox.LogEvent("LevelStarted", parameters, at);
-        const std::int64_t second = outbox.LogEvent("LevelEnded", {}, at + std::chrono::seconds(1));
-        const std::int64_t third = outbox.LogEvent("FPS", {{"fps", 59.5}}, at + std::chrono::seconds(2));
+        const std::int64_t first = outbox.LogEvent("firebase", "LevelStarted", parameters, at);
+        const std::int64_t second = outbox.SetUserProperty("appsflyer", "af_status", "Organic", at + std::chrono::seconds(1));
+        const std::int64_t third = outbox.LogEvent("firebase", "FPS", {{"fps", 59.5}}, at + std::chrono::seconds(2));
         Expect(first < second && second < third, "ids do not rise");
         bool refused = false;
         try {
-            outbox.LogEvent("", {}, at);
+            outbox.LogEvent("firebase", "", {}, at);
         } catch (const std::invalid_argument&) {
             refused = true;
         }
         Expect(refused, "an event without a name was stored");
         const auto events = outbox.ReadEvents();
         Expect(events.size() == 3 && events[0].id == first && events[0].name == "LevelStarted" &&
+                   events[0].platform == "firebase" && events[0].kind == Sdk::RecordKind::Event &&
                    events[0].parameters == parameters && events[0].timeUtc == at,
                "the first event came back as " + (events.empty() ? std::string("nothing") : Sdk::AnalyticsEventToJsonLine(events[0])));
         const auto page = outbox.ReadEvents(first, 1);
-        Expect(page.size() == 1 && page[0].id == second, "reading after the first event, one at most");
+        Expect(page.size() == 1 && page[0].id == second && page[0].platform == "appsflyer" &&
+                   page[0].kind == Sdk::RecordKind::UserProperty,
+               "reading after the first event, one at most, the user property");
         outbox.RemoveUpTo(first);
         Expect(outbox.Count() == 2, "removing up to the first event left " + std::to_string(outbox.Count()));
     }

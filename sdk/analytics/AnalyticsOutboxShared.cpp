@@ -1,5 +1,5 @@
-// The analytics service over the running engine's outbox, and the outbox's JSON lines; the
-// same on the desktop (SQLite) and on the web (IndexedDB).
+// What the analytics outbox does the same over either storage (SQLite on the desktop,
+// IndexedDB on the web): the running engine's outbox, its clock, record kinds and JSON lines.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
 #include <cstdio>
@@ -32,6 +32,8 @@ std::string IsoUtc(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+const char* const kKindNames[] = {"event", "user_property"};
+
 std::mutex& OutboxMutex() {
     static std::mutex mutex;
     return mutex;
@@ -40,9 +42,16 @@ std::shared_ptr<AnalyticsOutbox>& OutboxSlot() {
     static std::shared_ptr<AnalyticsOutbox> outbox;
     return outbox;
 }
+
 }  // namespace
 
-std::shared_ptr<AnalyticsOutbox> Analytics::Outbox() {
+const char* ToString(RecordKind kind) { return kKindNames[kind == RecordKind::UserProperty ? 1 : 0]; }
+
+RecordKind RecordKindFromString(const std::string& text) {
+    return text == kKindNames[1] ? RecordKind::UserProperty : RecordKind::Event;
+}
+
+std::shared_ptr<AnalyticsOutbox> CurrentOutbox() {
     const std::filesystem::path file = Eng::Application::PersistentDataPath() / AnalyticsOutbox::FileName;
     std::lock_guard lock(OutboxMutex());
     std::shared_ptr<AnalyticsOutbox>& slot = OutboxSlot();
@@ -50,22 +59,23 @@ std::shared_ptr<AnalyticsOutbox> Analytics::Outbox() {
     return slot;
 }
 
-void Analytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+std::chrono::system_clock::time_point OutboxNow() {
     Eng::Engine* engine = Eng::Engine::TryCurrent();
-    const auto now = engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
-    Outbox()->LogEvent(name, parameters, now);
+    return engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
 }
 
 std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = event.id;
+    json["platform"] = event.platform;
+    json["kind"] = ToString(event.kind);
     json["name"] = event.name;
-    json["time"] = IsoUtc(event.timeUtc);
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     for (const AnalyticsParameter& parameter : event.parameters) {
         std::visit([&](const auto& value) { parameters[parameter.name] = value; }, parameter.value);
     }
     json["parameters"] = std::move(parameters);
+    json["time"] = IsoUtc(event.timeUtc);
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
