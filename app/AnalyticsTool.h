@@ -5,7 +5,7 @@
 
 namespace Mobrush::App {
 
-// Declares "analytics dump [--data-dir DIR]".
+// Declares "analytics dump [--data-dir DIR] [--clear]".
 void AddAnalyticsTool(CLI::App& app, int& exitCode);
 
 }  // namespace Mobrush::App

@@ -1,6 +1,7 @@
 // Options of the mobrush executable shared by its entry point and its modes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,27 @@ struct GameOptions {
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
+    // Where the remote configuration is fetched from, over the variable and the settings
+    // asset; an empty text names none.
+    std::optional<std::string> remoteConfigUrl;
+    // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
+    // headless pictures, the renderer's automatic choice in a window.
+    std::optional<int> msaa;
+    // A simulated device's cut-outs (--safe-area): "notch" or "L,B,R,T" in pixels; empty:
+    // the whole screen is safe.
+    std::string safeArea;
 };
+
+// The insets --safe-area names, as fractions of a width x height screen (left, bottom,
+// right, top): "notch" is a phone with a notch and a home strip (the top 6.5 % and the bottom
+// 3.5 %); "L,B,R,T" are pixels. None when malformed or when the insets leave no screen.
+std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int width, int height);
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
+
+// Adds --remote-config-url to `command`, storing into `url`.
+CLI::Option* AddRemoteConfigUrlOption(CLI::App& command, std::optional<std::string>& url);
 
 // Runs the game with the options given; returns the process exit code.
 int RunGame(const GameOptions& options);

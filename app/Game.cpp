@@ -11,9 +11,12 @@
 #include "app/GameDisplay.h"
 #include "app/ScriptedTaps.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/platform/PlatformError.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -34,8 +37,28 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
     return std::pair{*width, *height};
 }
 
+std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int width, int height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    if (text == "notch") return std::array<float, 4>{0.0f, 0.035f, 0.0f, 0.065f};
+    std::array<float, 4> px{};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto comma = text.find(',', at);
+        const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        px[static_cast<std::size_t>(i)] = static_cast<float>(std::stoi(part));
+        if ((i < 3) != (comma != std::string::npos)) return std::nullopt;
+        at = comma + 1;
+    }
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (px[0] + px[2] >= w || px[1] + px[3] >= h) return std::nullopt;
+    return std::array<float, 4>{px[0] / w, px[1] / h, px[2] / w, px[3] / h};
+}
+
 int RunGame(const GameOptions& options) {
     try {
+        if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
@@ -47,6 +70,16 @@ int RunGame(const GameOptions& options) {
             engineOptions.screenHeight = options.screen->second;
         }
         Eng::Engine engine(engineOptions);
+        // The engine has said why; a game that cannot keep its progress must not seem to run.
+        if (!engine.dataDirProblem().empty()) return 2;
+        if (!options.safeArea.empty()) {
+            // Pixels are read against the screen the run starts with; the insets then scale
+            // with the screen.
+            const int w = options.screen ? options.screen->first : (options.headless ? 1080 : 540);
+            const int h = options.screen ? options.screen->second : (options.headless ? 1920 : 960);
+            if (const auto insets = ParseSafeArea(options.safeArea, w, h))
+                Eng::Screen::SimulateInsets({(*insets)[0], (*insets)[1], (*insets)[2], (*insets)[3]});
+        }
         std::unique_ptr<GameDisplay> display;
         try {
             display = std::make_unique<GameDisplay>(engine, options);
@@ -63,6 +96,8 @@ int RunGame(const GameOptions& options) {
         for (const std::string& text : options.taps)
             if (auto tap = ParseTap(text)) taps.push_back(*tap);
         ScheduleTaps(engine, std::move(taps));
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

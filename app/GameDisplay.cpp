@@ -7,12 +7,17 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
 
 namespace Mobrush::App {
 
 GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : options_(options) {
+    Eng::RenderSettings settings;
+    // A headless picture is one frame: it always gets the full anti-aliasing.
+    settings.msaaSamples = options.msaa.value_or(options.headless ? 4 : Eng::RenderSettings::kAutomatic);
     if (options.headless) {
         headless_ = std::make_unique<Eng::HeadlessPlatform>();
+        headless_->SetRenderSettings(settings);
         // Made now rather than at the end, so a run that cannot take its picture says so
         // before it spends its frames.
         if (!options.screenshot.empty() && !headless_->EnsureGraphics()) {
@@ -27,6 +32,7 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
         window.height = options.screen->second;
     }
     window_ = std::make_unique<Eng::DesktopPlatform>(engine, window);
+    window_->renderer().SetSettings(settings);
     const auto frames = FramesToRun(options);
     if (!options.screenshot.empty() && frames) {
         // The window's last frame, read before it is shown.
@@ -38,7 +44,7 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
                     captured_ = true;
                     Eng::Log::Info("Screenshot written to " + options_.screenshot);
                 } catch (const std::exception& e) {
-                    Eng::Log::Error("Cannot write the screenshot " + options_.screenshot + ": " + e.what());
+                    captureError_ = e.what();
                 }
             });
         });
@@ -56,7 +62,13 @@ int GameDisplay::Finish() {
     if (options_.screenshot.empty()) return 0;
     if (!headless_) {
         if (captured_) return 0;
-        std::fprintf(stderr, "mobrush: the window drew no last frame for the screenshot %s\n", options_.screenshot.c_str());
+        if (!captureError_.empty()) {
+            std::fprintf(stderr, "mobrush: cannot write the screenshot %s: %s\n", options_.screenshot.c_str(),
+                         captureError_.c_str());
+        } else {
+            std::fprintf(stderr, "mobrush: the window drew no last frame for the screenshot %s\n",
+                         options_.screenshot.c_str());
+        }
         return 1;
     }
     try {

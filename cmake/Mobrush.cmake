@@ -11,6 +11,19 @@ if(MOBRUSH_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(mobrush_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(MOBRUSH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MOBRUSH_FUZZ needs clang (the fuzz preset)")
+  endif()
+  # Every library is instrumented for the fuzzer's coverage; only the fuzz targets link its
+  # driver (fuzz/CMakeLists.txt).
+  # NOTE: clang 14 cannot emit the "function" check's data for coroutines under coverage
+  # ("Cannot represent a difference across sections"); that one check is left out.
+  target_compile_options(mobrush_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-sanitize=function -fno-sanitize-recover=undefined
+                                                   -fno-omit-frame-pointer)
+  target_link_options(mobrush_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+endif()
 if(MOBRUSH_FLAVOUR STREQUAL "Debug")
   target_compile_definitions(mobrush_options INTERFACE MOBRUSH_DEBUG_FLAVOUR=1)
 endif()
@@ -30,12 +43,24 @@ function(mobrush_add_module_dirs dir)
   endforeach()
 endfunction()
 
-# mobrush_module(<target> [DEPS targets...] [PRIVATE_DEPS targets...])
+# mobrush_module(<target> [DEPS targets...] [PRIVATE_DEPS targets...]
+#                [DESKTOP_SOURCES files...] [DESKTOP_DEPS targets...] [WEB_DEPS targets...])
 # Builds every .cpp of the calling folder (and its sub-folders) into a static library and,
 # when tests/<same relative folder> holds *Test.cpp files, a test executable <target>_tests.
+# Sources under a `web/` sub-folder are built for the web only; DESKTOP_SOURCES (relative to
+# the folder) and DESKTOP_DEPS for the desktop only, WEB_DEPS for the web only.
 function(mobrush_module target)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;DESKTOP_SOURCES;DESKTOP_DEPS;WEB_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(MOBRUSH_WEB)
+    foreach(desktop ${M_DESKTOP_SOURCES})
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${desktop})
+    endforeach()
+    list(APPEND M_DEPS ${M_WEB_DEPS})
+  else()
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?web/")
+    list(APPEND M_DEPS ${M_DESKTOP_DEPS})
+  endif()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_link_libraries(${target} PUBLIC mobrush_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})

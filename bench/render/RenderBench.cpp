@@ -18,10 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/RealTimes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -190,43 +190,31 @@ BENCHMARK(Quality)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Keeps each run's real time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    Mobrush::Bench::RealTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto n : kSizes) {
         // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on "/" + std::to_string(n).
         std::string suffix = "/";
         suffix += std::to_string(n);
         suffix += "/real_time";
-        const auto inst = reporter.times.find("Frame" + suffix);
-        const auto base = reporter.times.find("PerObject" + suffix);
-        if (inst != reporter.times.end() && base != reporter.times.end() && inst->second > 0) {
+        const double inst = reporter.Of("Frame" + suffix), base = reporter.Of("PerObject" + suffix);
+        if (inst > 0 && base > 0) {
             std::printf("ratio at %lld: %.2f (one draw call per object over instanced)\n",
-                        static_cast<long long>(n), base->second / inst->second);
+                        static_cast<long long>(n), base / inst);
         }
     }
-    const auto high = reporter.times.find("Quality/" + std::to_string(kQualitySize) + "/2/real_time");
-    if (high != reporter.times.end() && high->second > 0) {
+    const double high = reporter.Of("Quality/" + std::to_string(kQualitySize) + "/2/real_time");
+    if (high > 0) {
         std::printf("quality at %lld:", static_cast<long long>(kQualitySize));
         const auto names = Eng::QualitySettings::names();
         for (std::size_t level = 0; level < names.size(); ++level) {
-            const auto t = reporter.times.find("Quality/" + std::to_string(kQualitySize) + "/" + std::to_string(level) + "/real_time");
-            if (t != reporter.times.end()) std::printf(" %s %.2f", names[level].c_str(), t->second / high->second);
+            const double t = reporter.Of("Quality/" + std::to_string(kQualitySize) + "/" + std::to_string(level) + "/real_time");
+            if (t > 0) std::printf(" %s %.2f", names[level].c_str(), t / high);
         }
         std::printf(" (frame time over High)\n");
     }

@@ -5,14 +5,18 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseProfile.h"
 #include "engine/camera/RigCamera.h"
+#include "engine/camera/RigDrift.h"
 #include "engine/camera/RigNoise.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/ads/FakeBannerPanel.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
 #include "src/gameplay/cameras/GameCamerasController.h"
@@ -28,6 +32,10 @@ using Halvren::Mobrush::Cameras::CameraShakeType;
 using Halvren::Mobrush::Cameras::CameraType;
 using Halvren::Mobrush::Cameras::GameCamerasController;
 using Halvren::Mobrush::Cameras::VirtualCamera;
+
+// The sky fades from this at the horizon (where the fog takes the ground) to kZenith above.
+constexpr Eng::Color kHorizon{0.80f, 0.91f, 0.99f, 1.0f};
+constexpr Eng::Color kZenith{0.27f, 0.58f, 0.96f, 1.0f};
 
 // One virtual camera: its role on the object that switches it, its rig camera (with a noise
 // for shakes) on the child. Poses are for the player's crowd at (-2, 0, 0); followed, the rig
@@ -63,10 +71,16 @@ VirtualCamera& AddVirtualCamera(Eng::GameObject& parent, const char* name, Camer
 void BuildCameras(Eng::Scene& scene) {
     Eng::GameObject& rig = scene.CreateRoot("GameCameras");
     auto& controller = rig.AddComponent<GameCamerasController>();
-    // The home screen looks down the whole track from high behind the player's crowd; play
-    // follows the crowd closer; the end looks down on the finish.
-    controller.cameras.push_back(
-        AddVirtualCamera(rig, "Home Camera", CameraType::Home, {{1.0f, 14.0f, -13.0f}, {2.0f, 0.0f, 14.0f}, 0.0f}, true));
+    // The home screen looks down the track from high behind the middle of both crowds, so
+    // both stand in view between the title and the hint, and sways gently while it waits;
+    // play follows the crowd closer; the end looks down on the finish.
+    VirtualCamera& home =
+        AddVirtualCamera(rig, "Home Camera", CameraType::Home, {{2.0f, 10.0f, -10.5f}, {2.0f, 0.0f, 7.0f}, 0.0f}, true);
+    auto& drift = home.cm.Get()->gameObject().AddComponent<Eng::RigDrift>();
+    drift.positionAmplitude = {0.5f, 0.25f, 0.35f};
+    drift.rotationAmplitude = {0.6f, 1.0f, 0.3f};
+    drift.period = 9.0f;
+    controller.cameras.push_back(home);
     controller.cameras.push_back(
         AddVirtualCamera(rig, "Game Camera", CameraType::Game, {{0.0f, 9.0f, -9.0f}, {0.0f, 0.0f, 5.0f}, 0.2f}, false));
     controller.cameras.push_back(
@@ -78,12 +92,12 @@ void BuildCameras(Eng::Scene& scene) {
     // The main camera starts where the home camera looks from; its brain blends it between
     // the live rig cameras in 1 s, easing in and out.
     Eng::GameObject& cameraObject = scene.CreateRoot("Main Camera");
-    cameraObject.transform().SetPosition({-1.0f, 14.0f, -13.0f});
-    cameraObject.transform().LookAt({0.0f, 0.0f, 14.0f});
+    cameraObject.transform().SetPosition({0.0f, 10.0f, -10.5f});
+    cameraObject.transform().LookAt({0.0f, 0.0f, 7.0f});
     auto& camera = cameraObject.AddComponent<Eng::Camera>();
     camera.SetMain(true);
     camera.SetFieldOfView(60.0f);
-    camera.SetBackgroundColor({0.53f, 0.81f, 0.98f, 1.0f});
+    camera.SetBackgroundColor(kHorizon);
     auto& brain = cameraObject.AddComponent<Eng::CameraBrain>();
     brain.SetDefaultBlend({Eng::BlendCurve::EaseInOut, 1.0f});
 }
@@ -106,6 +120,16 @@ void BuildUi(Eng::Scene& scene) {
     root.windowsParent = windows;
     root.popUpsParent = popUps;
     root.back = kWindowBackground;
+
+    // The placeholder banner at the foot of the screen (it removes its own picture).
+    Eng::GameObject& banner = canvasObject.CreateChild("FakeBannerPanel");
+    Eng::RectTransform& bannerRect = Eng::EnsureRectTransform(banner);
+    bannerRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bannerRect.SetPivot({0.5f, 0.0f});
+    Eng::GameObject& picture = banner.CreateChild("Picture");
+    Eng::EnsureRectTransform(picture).Stretch();
+    picture.AddComponent<Eng::Image>().SetColor({0.9f, 0.9f, 0.9f, 1.0f});
+    banner.AddComponent<Halvren::Core::Advertising::FakeBannerPanel>();
 }
 
 }  // namespace
@@ -118,16 +142,22 @@ void BuildGameScene(Eng::Scene& scene) {
     // Opened directly during development, the scene sends the game through the splash first.
     scene.CreateRoot("StartSceneLoader").AddComponent<Vorn::Core::StartSceneLoader>();
 
-    // The world every level area is placed into: ground and light (the track comes with the
-    // area).
+    // The world every level area is placed into: ground, light, sky and fog (the track comes
+    // with the area). The fog swallows the ground's far edge into the sky's horizon.
     Eng::GameObject& environment = scene.CreateRoot("Environment");
     Eng::GameObject& ground = environment.CreateChild("Ground");
     ground.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(900.0f, 900.0f),
-                                           Eng::Color{0.42f, 0.74f, 0.33f, 1.0f});
+                                           Eng::Color{0.44f, 0.78f, 0.36f, 1.0f});
     ground.transform().SetLocalPosition({0.0f, -0.02f, 300.0f});
     Eng::GameObject& sun = environment.CreateChild("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.AddComponent<Eng::Light>();
+    auto& light = sun.AddComponent<Eng::Light>();
+    light.SetIntensity(0.72f);
+    light.SetAmbient({0.46f, 0.49f, 0.56f, 1.0f});
+    auto& sky = environment.AddComponent<Eng::Atmosphere>();
+    sky.SetHorizon(kHorizon);
+    sky.SetZenith(kZenith);
+    sky.SetFog(45.0f, 170.0f);
 
     // The current level's area is placed under it.
     scene.CreateRoot("Level").AddComponent<Halvren::LevelBased::TemplateLevelParent>();

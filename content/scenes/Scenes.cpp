@@ -5,6 +5,7 @@
 #include "content/gameplay/GameplayContent.h"
 #include "content/levels/AreaTemplates.h"
 #include "content/sounds/SoundContent.h"
+#include "content/ui/AdTemplates.h"
 #include "content/ui/LevelWindows.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/scenes/SceneNames.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
     RegisterLevelWindows();
     RegisterDebugTemplates();
     Gameplay::RegisterGameplayTemplates();
+    RegisterAdTemplates();
     Eng::SceneManager::Register(Halvren::Flow::kSplashScene, BuildSplashScene);
     Eng::SceneManager::Register(Halvren::Flow::kLoaderScene, BuildLoaderScene);
     Eng::SceneManager::Register(Halvren::Flow::kGameScene, BuildGameScene);

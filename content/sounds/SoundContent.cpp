@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/ui/UiSkin.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -46,16 +47,23 @@ void BuildSounds(Eng::GameObject& root) {
 // Portrait, 1080 x 1920 reference: the row shares its parent's width among the three, so
 // a corner of 420 x 150 gives buttons of about 124 x 150, big enough for a thumb.
 constexpr float kSpacing = 24.0f;
-const Eng::Color kFace{1.0f, 1.0f, 1.0f, 0.85f};
+const Eng::Color kFace{1.0f, 1.0f, 1.0f, 0.92f};
 const Eng::Color kLabel{0.20f, 0.45f, 1.00f, 1.0f};
+// The skin's button drawn at half its pixels: rounded corners that suit a thumb-sized key.
+constexpr float kBorderScale = 0.5f;
 const Eng::Color kMuted{0.90f, 0.20f, 0.20f, 1.0f};
 
 template <class SettingToggle>
 void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     Eng::GameObject& object = row.CreateChild(std::string(name) + "Toggle");
     object.AddComponent<Eng::RectTransform>();
-    object.AddComponent<Eng::Image>().SetColor(kFace);
+    auto& face = object.AddComponent<Eng::Image>();
+    face.SetColor(kFace);
+    face.SetSprite(Skin::ButtonSprite());
+    face.SetType(Eng::ImageType::Sliced);
+    face.SetBorderScale(kBorderScale);
     auto& toggle = object.AddComponent<Eng::Toggle>();
+    toggle.SetPressedScale(0.92f);
 
     Eng::GameObject& labelObject = object.CreateChild("Label");
     auto& labelRect = labelObject.AddComponent<Eng::RectTransform>();
@@ -63,10 +71,8 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     labelRect.SetSizeDelta({0.0f, 0.0f});
     auto& text = labelObject.AddComponent<Eng::Text>();
     text.SetText(label);
-    text.SetFontSize(30.0f);
-    text.SetFontStyle(Eng::FontStyle::Bold);
     text.SetAlignment(Eng::TextAnchor::MiddleCenter);
-    text.SetColor(kLabel);
+    Skin::StyleLabel(text, 30.0f, kLabel, 0.0f);
 
     // The toggle's graphic: a red "OFF" under the label, shown while the toggle is on, which
     // is while the setting is off.
@@ -76,10 +82,8 @@ void BuildToggle(Eng::GameObject& row, const char* name, const char* label) {
     markRect.SetSizeDelta({0.0f, 0.0f});
     auto& markText = mark.AddComponent<Eng::Text>();
     markText.SetText("OFF");
-    markText.SetFontSize(30.0f);
-    markText.SetFontStyle(Eng::FontStyle::Bold);
     markText.SetAlignment(Eng::TextAnchor::MiddleCenter);
-    markText.SetColor(kMuted);
+    Skin::StyleLabel(markText, 30.0f, kMuted, 0.0f);
     toggle.SetGraphic(&markText);
 
     // The setting is written before the tap is played, so switching sound on is heard.

@@ -3,6 +3,7 @@
 
 #include "content/sounds/SoundContent.h"
 #include "content/ui/TextShadow.h"
+#include "content/ui/UiSkin.h"
 
 #include <string>
 
@@ -17,17 +18,16 @@
 #include "src/levels/LevelFailedWindow.h"
 #include "src/sounds/Bump.h"
 #include "src/ui/BumpCrossFader.h"
+#include "src/ui/SafeAreaScaler.h"
 #include "src/ui/UiBackground.h"
 
 namespace Mobrush::Content {
 
 namespace {
 
-const Eng::Color kShadow{0.05f, 0.12f, 0.30f, 0.55f};
-const Eng::Color kPanel{1.0f, 1.0f, 1.0f, 0.96f};
-const Eng::Color kInk{0.12f, 0.16f, 0.28f, 1.0f};
-const Eng::Color kNextGreen{0.18f, 0.72f, 0.30f, 1.0f};
-const Eng::Color kRestartRed{0.93f, 0.33f, 0.24f, 1.0f};
+const Eng::Color kShadow{0.05f, 0.10f, 0.28f, 0.45f};
+const Eng::Color kCompleteRibbon{0.22f, 0.74f, 0.33f, 1.0f};
+const Eng::Color kFailedRibbon{0.93f, 0.30f, 0.26f, 1.0f};
 
 // A rectangle between two anchor heights, across the whole width (or its middle).
 Eng::RectTransform& Band(Eng::GameObject& object, float bottom, float top, float left = 0.0f, float right = 1.0f) {
@@ -48,25 +48,25 @@ Eng::RectTransform& Box(Eng::GameObject& object, Eng::Vec2 anchor, Eng::Vec2 siz
     return rect;
 }
 
-Eng::Text& AddText(Eng::GameObject& object, const std::string& value, float size, const Eng::Color& colour) {
+// A label in the display face, centred in its rectangle.
+Eng::Text& AddText(Eng::GameObject& object, const std::string& value, float size, const Eng::Color& colour,
+                   float outline = 0.09f) {
     Eng::Text& text = object.AddComponent<Eng::Text>();
     text.SetText(value);
-    text.SetFontSize(size);
-    text.SetFontStyle(Eng::FontStyle::Bold);
     text.SetAlignment(Eng::TextAnchor::MiddleCenter);
-    text.SetColor(colour);
+    Skin::StyleLabel(text, size, colour, outline);
     return text;
 }
 
-// White type with a soft shadow, readable over the sky and the track alike. The label is the
-// front text; its shadow is a sibling drawn first.
+// White outlined type with a soft drop shadow, readable over sky, track and crowds alike. The
+// label is the front text; its shadow is a sibling drawn first.
 Eng::Text& ShadowedLabel(Eng::GameObject& parent, const char* name, const std::string& value, float size,
                          float bottom, float top) {
     Eng::GameObject& group = parent.CreateChild(name);
     Band(group, bottom, top);
     Eng::GameObject& shadow = group.CreateChild("Shadow");
-    Band(shadow, 0.0f, 1.0f).SetAnchoredPosition({6.0f, -8.0f});
-    AddText(shadow, value, size, kShadow);
+    Band(shadow, 0.0f, 1.0f).SetAnchoredPosition({0.0f, -size * 0.07f});
+    AddText(shadow, value, size, kShadow, 0.11f).SetOutline(kShadow, 0.11f);
     Eng::GameObject& front = group.CreateChild("Text");
     Band(front, 0.0f, 1.0f);
     Eng::Text& label = AddText(front, value, size, Eng::Color::White());
@@ -74,34 +74,47 @@ Eng::Text& ShadowedLabel(Eng::GameObject& parent, const char* name, const std::s
     return label;
 }
 
-Eng::Button& AddButton(Eng::GameObject& parent, const char* name, const std::string& caption, const Eng::Color& colour,
-                       Eng::Vec2 offset) {
+Eng::Button& AddButton(Eng::GameObject& parent, const char* name, const std::string& caption,
+                       const Skin::ButtonSkin& skin, Eng::Vec2 offset) {
     Eng::GameObject& object = parent.CreateChild(name);
-    Box(object, {0.5f, 0.5f}, {560.0f, 190.0f}, offset);
-    object.AddComponent<Eng::Image>().SetColor(colour);
-    Eng::Button& button = object.AddComponent<Eng::Button>();
+    Box(object, {0.5f, 0.5f}, {600.0f, 210.0f}, offset);
+    Eng::Button& button = Skin::StyleButton(object, skin);
     Eng::GameObject& label = object.CreateChild("Text");
-    Band(label, 0.0f, 1.0f);
-    AddText(label, caption, 96.0f, Eng::Color::White());
+    // Centred on the face above the lip the sprite draws along its bottom.
+    Band(label, 0.0f, 1.0f).SetAnchoredPosition({0.0f, 10.0f});
+    AddText(label, caption, 110.0f, skin.caption).SetOutline(skin.outline, 0.08f);
     return button;
 }
 
-// The end-of-level windows: a card in the middle with the headline and one button, over the
-// dimming background, popping in with the bump fader.
+// Everything a window shows that must stay clear of notches and rounded corners hangs here;
+// the window's own rectangle (a tap target, a fader's pivot) keeps the whole screen.
+Eng::GameObject& SafeArea(Eng::GameObject& root) {
+    Eng::GameObject& area = root.CreateChild("SafeArea");
+    Band(area, 0.0f, 1.0f);
+    area.AddComponent<Vorn::Ui::SafeAreaScaler>();
+    return area;
+}
+
+// The end-of-level windows: a card in the middle under a coloured ribbon with the headline,
+// and one button, over the dimming background, popping in with the bump fader.
 template <class W>
 Eng::Button& BuildEndWindow(Eng::GameObject& root, const std::string& headline, const std::string& caption,
-                            const Eng::Color& colour) {
+                            const Eng::Color& ribbon, const Skin::ButtonSkin& button) {
     Band(root, 0.0f, 1.0f);
     root.AddComponent<Vorn::Ui::BumpCrossFader>();
     W& window = root.AddComponent<W>();
     window.showBackground = true;
-    Eng::GameObject& card = root.CreateChild("Card");
-    Box(card, {0.5f, 0.5f}, {900.0f, 720.0f});
-    card.AddComponent<Eng::Image>().SetColor(kPanel);
-    Eng::GameObject& title = card.CreateChild("Title");
-    Box(title, {0.5f, 0.5f}, {860.0f, 240.0f}, {0.0f, 150.0f});
-    AddText(title, headline, 110.0f, kInk);
-    return AddButton(card, caption.c_str(), caption, colour, {0.0f, -160.0f});
+    Eng::GameObject& area = SafeArea(root);
+    Eng::GameObject& card = area.CreateChild("Card");
+    Box(card, {0.5f, 0.5f}, {880.0f, 500.0f}, {0.0f, -20.0f});
+    Skin::StyleCard(card);
+    Eng::GameObject& band = card.CreateChild("Ribbon");
+    Box(band, {0.5f, 1.0f}, {960.0f, 230.0f}, {0.0f, 0.0f});
+    Skin::StyleCard(band, ribbon);
+    Eng::GameObject& title = band.CreateChild("Title");
+    Band(title, 0.0f, 1.0f).SetAnchoredPosition({0.0f, 8.0f});
+    AddText(title, headline, 124.0f, Eng::Color::White());
+    return AddButton(card, caption.c_str(), caption, button, {0.0f, -50.0f});
 }
 
 void BuildHomeWindow(Eng::GameObject& root) {
@@ -112,17 +125,18 @@ void BuildHomeWindow(Eng::GameObject& root) {
     root.AddComponent<Vorn::Ui::BumpCrossFader>();
     auto& window = root.AddComponent<Halvren::LevelBased::HomeWindow>();
     window.startControl = start;
-    window.levelNumber = ShadowedLabel(root, "LevelNumber", "Level 1", 170.0f, 0.70f, 0.82f);
+    Eng::GameObject& area = SafeArea(root);
+    window.levelNumber = ShadowedLabel(area, "LevelNumber", "Level 1", 190.0f, 0.72f, 0.84f);
 
-    Eng::GameObject& hint = root.CreateChild("TapToPlay");
-    Band(hint, 0.16f, 0.24f);
-    ShadowedLabel(hint, "Label", "Tap to play", 92.0f, 0.0f, 1.0f);
+    Eng::GameObject& hint = area.CreateChild("TapToPlay");
+    Band(hint, 0.12f, 0.19f);
+    ShadowedLabel(hint, "Label", "Tap to play", 104.0f, 0.0f, 1.0f);
     auto& pulse = hint.AddComponent<Vorn::Sound::Bump>();
-    pulse.scaleValue = 1.12f;
-    pulse.scaleTime = 0.6f;
+    pulse.scaleValue = 1.1f;
+    pulse.scaleTime = 0.55f;
 
     // The corner kept for the sound, music and vibration toggles.
-    Eng::GameObject& toggles = root.CreateChild("SettingsToggles");
+    Eng::GameObject& toggles = area.CreateChild("SettingsToggles");
     Eng::RectTransform& corner = Box(toggles, {1.0f, 1.0f}, {420.0f, 150.0f});
     corner.SetPivot({1.0f, 1.0f});
     corner.SetAnchoredPosition({-36.0f, -36.0f});
@@ -132,10 +146,11 @@ void BuildHomeWindow(Eng::GameObject& root) {
 void BuildGameWindow(Eng::GameObject& root) {
     Band(root, 0.0f, 1.0f);
     root.AddComponent<Halvren::LevelBased::GameWindow>();
-    // Where the gameplay puts the choice panel (two pair cards at the bottom) and the
-    // tutorial's pointer.
-    Band(root.CreateChild("ChoicesPanel"), 0.0f, 0.27f);
-    Band(root.CreateChild("Tutorial"), 0.0f, 1.0f);
+    // Where the gameplay puts the choice panel (two pair cards at the bottom, skinned with
+    // Skin::ChoiceCardSkin) and the tutorial's pointer, clear of the screen's cut-outs.
+    Eng::GameObject& area = SafeArea(root);
+    Band(area.CreateChild("ChoicesPanel"), 0.0f, 0.27f);
+    Band(area.CreateChild("Tutorial"), 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -143,20 +158,21 @@ void BuildGameWindow(Eng::GameObject& root) {
 void RegisterLevelWindows() {
     Eng::Templates::Register(kWindowBackground, [](Eng::GameObject& root) {
         Band(root, 0.0f, 1.0f);
-        root.AddComponent<Eng::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.55f});
+        root.AddComponent<Eng::Image>().SetColor({0.04f, 0.06f, 0.16f, 0.6f});
         root.AddComponent<Eng::Button>();
         root.AddComponent<Vorn::Ui::UiBackground>();
     });
     Eng::Templates::Register("UI/HomeWindow", BuildHomeWindow);
     Eng::Templates::Register("UI/GameWindow", BuildGameWindow);
     Eng::Templates::Register("UI/LevelCompletedWindow", [](Eng::GameObject& root) {
-        auto& next = BuildEndWindow<Halvren::LevelBased::LevelCompletedWindow>(root, "Level complete!", "Next",
-                                                                               kNextGreen);
+        auto& next = BuildEndWindow<Halvren::LevelBased::LevelCompletedWindow>(
+            root, "Level complete!", "Next", kCompleteRibbon, Skin::ChoiceCardSkin(true));
         root.GetComponent<Halvren::LevelBased::LevelCompletedWindow>()->nextButton = next;
     });
     Eng::Templates::Register("UI/LevelFailedWindow", [](Eng::GameObject& root) {
-        auto& restart = BuildEndWindow<Halvren::LevelBased::LevelFailedWindow>(root, "Level failed", "Restart",
-                                                                               kRestartRed);
+        auto& restart = BuildEndWindow<Halvren::LevelBased::LevelFailedWindow>(
+            root, "Level failed", "Restart", kFailedRibbon,
+            Skin::ButtonSkin{Skin::kAction, Eng::Color::White(), {0.46f, 0.20f, 0.02f, 1.0f}});
         root.GetComponent<Halvren::LevelBased::LevelFailedWindow>()->restartButton = restart;
     });
 }

@@ -134,7 +134,7 @@ void BoundCoroutine::OnOwnerDied() noexcept {
 
 void BoundCoroutine::Kill() noexcept {
     std::shared_ptr<TaskStateBase> state = TakeState();
-    const std::coroutine_handle<> self = self_;
+    std::coroutine_handle<> self = self_;  // not const: libc++ 13 (the web build) has no const destroy()
     self.destroy();  // `this` is gone from here on
     if (!state) return;
     state->SetError(std::make_exception_ptr(OperationCanceled("The owner of the coroutine was destroyed.")));

@@ -1,5 +1,7 @@
 // The device output: OpenAL plays what the renderer mixes, fed from a thread of its own.
 // Internal to the audio module; the rest of the engine goes through AudioSystem.
+// NOTE: on the web the same class plays through Web Audio (web/OpenAlOutput.cpp): its feeder
+// thread fills a ring in shared memory that an AudioWorklet of the page drains.
 #pragma once
 
 #include <atomic>
@@ -34,8 +36,8 @@ private:
     void Feed();
 
     AudioRenderer& renderer_;
-    void* device_;   // ALCdevice*
-    void* context_;  // ALCcontext*
+    [[maybe_unused]] void* device_;   // ALCdevice* (none on the web)
+    [[maybe_unused]] void* context_;  // ALCcontext* (none on the web)
     std::string deviceName_;
     std::atomic<bool> running_{true};
     std::thread feeder_;

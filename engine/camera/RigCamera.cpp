@@ -1,6 +1,7 @@
 // Rig camera poses and the registry of live rig cameras.
 #include "engine/camera/RigCamera.h"
 
+#include "engine/camera/RigDrift.h"
 #include "engine/camera/RigNoise.h"
 #include "engine/core/GameObject.h"
 
@@ -70,6 +71,11 @@ void RigCamera::UpdateState(float dt) {
         noise->Advance(dt);
         state_.position += rotation * noise->positionOffset();
         state_.rotation = rotation * QuatFromEuler(noise->rotationOffset());
+    }
+    if (RigDrift* drift = GetComponent<RigDrift>(); drift && drift->isActiveAndEnabled()) {
+        drift->Advance(dt);
+        state_.position += rotation * drift->positionOffset();
+        state_.rotation = state_.rotation * QuatFromEuler(drift->rotationOffset());
     }
 }
 

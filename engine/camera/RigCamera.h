@@ -20,7 +20,8 @@ enum class FollowOffsetSpace { World, Target };
 // it turns towards the target's position plus `lookAtOffset`, otherwise it keeps its own
 // transform's rotation. Damping (seconds, 0: none) smooths how fast it catches up; a camera
 // going live starts at its pose at once. The pose is written to its own transform; a RigNoise
-// on the same object adds its shake to the state the brain reads (not to the transform).
+// and a RigDrift on the same object add their shake and sway to the state the brain reads (not
+// to the transform).
 class RigCamera : public Component {
 public:
     int priority() const { return priority_; }

@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 namespace Eng {
 
 std::filesystem::path Application::PersistentDataPath() { return Engine::Current().dataDir(); }
@@ -26,6 +28,7 @@ struct ScreenState {
     int height = 1920;
     float dpi = 160.0f;
     ScreenRect safeArea{0, 0, 1080, 1920};
+    ScreenInsets simulated;
 };
 ScreenState& GetScreen() {
     static ScreenState state;
@@ -44,8 +47,18 @@ void Screen::Set(int width, int height, float dpi) {
     s.width = width;
     s.height = height;
     s.dpi = dpi;
-    if (wholeScreen) s.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (s.simulated.any()) SimulateInsets(s.simulated);
+    else if (wholeScreen) s.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
 }
 void Screen::SetSafeArea(const ScreenRect& area) { GetScreen().safeArea = area; }
+void Screen::SimulateInsets(const ScreenInsets& insets) {
+    auto& s = GetScreen();
+    s.simulated = insets;
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float left = insets.left * w, right = insets.right * w;
+    const float bottom = insets.bottom * h, top = insets.top * h;
+    s.safeArea = {left, bottom, std::max(0.0f, w - left - right), std::max(0.0f, h - bottom - top)};
+}
+ScreenInsets Screen::SimulatedInsets() { return GetScreen().simulated; }
 
 }  // namespace Eng

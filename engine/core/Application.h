@@ -25,6 +25,14 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+// Insets of a simulated device, as fractions of the screen's width (left, right) and height
+// (bottom, top).
+struct ScreenInsets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 // The screen as the platform reports it, in pixels; headless runs use the engine options'
 // size (1080 x 1920 by default). Main thread only.
 class Screen {
@@ -36,6 +44,12 @@ public:
     static ScreenRect SafeArea();
     static void Set(int width, int height, float dpi);
     static void SetSafeArea(const ScreenRect& area);
+    // Simulates a device with cut-outs (a notch, a home strip) on a screen that has none: the
+    // safe area becomes the screen less these insets now and after every change of size, until
+    // insets of zero end the simulation (the safe area is then the whole screen). A new Engine
+    // ends any simulation.
+    static void SimulateInsets(const ScreenInsets& insets);
+    static ScreenInsets SimulatedInsets();
 };
 
 }  // namespace Eng

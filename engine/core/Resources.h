@@ -20,10 +20,10 @@ public:
     static const std::filesystem::path& root();
 
     // The text of the first file found for `path` with one of the extensions .json, .txt,
-    // .bytes, .png, .ttf, .wav, .ogg, or none.
+    // .bytes, .png, .ttf, .otf, .wav, .ogg, or none.
     static std::optional<std::string> LoadText(const std::string& path);
     // LoadText parsed as JSON; nullopt when missing. Throws nlohmann::json::parse_error when
-    // the file is not valid JSON.
+    // the file is not valid JSON or nests deeper than kMaxJsonDepth (JsonText.h).
     static std::optional<nlohmann::json> LoadJson(const std::string& path);
     static bool Exists(const std::string& path);
     // Resource paths (without extension) of the files directly inside `folder`, sorted.

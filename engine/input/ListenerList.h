@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AtomicSharedPtr.h"
+
 namespace Eng::Input {
 
 // Subscribing and unsubscribing swap the whole list atomically; a call runs over the list as
@@ -81,7 +83,7 @@ private:
         }
     }
 
-    std::atomic<List> list_;
+    AtomicSharedPtr<const std::vector<Entry>> list_;
     std::atomic<Id> next_{1};
 };
 

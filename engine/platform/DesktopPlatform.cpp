@@ -17,8 +17,11 @@ public:
     void OnResize(int width, int height) override { Apply(width, height); }
     void Apply(int width, int height) {
         if (width <= 0 || height <= 0) return;  // minimised: keep the last size
+        // A desktop window has no cut-outs: the safe area is the whole window, unless a
+        // simulated device's insets say otherwise (Screen::Set keeps those in step).
         Screen::Set(width, height, window_.dpi());
-        Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        if (!Screen::SimulatedInsets().any())
+            Screen::SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
     }
 
 private:

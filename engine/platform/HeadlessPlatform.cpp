@@ -32,6 +32,7 @@ bool HeadlessPlatform::EnsureGraphics() {
         context_ = factory_ ? factory_(Screen::Width(), Screen::Height())
                             : std::make_unique<HeadlessContext>(Screen::Width(), Screen::Height());
         renderer_ = std::make_unique<Renderer>();
+        renderer_->SetSettings(settings_);
         Log::Info("Headless drawing " + std::to_string(Screen::Width()) + "x" +
                   std::to_string(Screen::Height()) + ", " + RenderDevice::DescribeContext());
         return true;
@@ -41,6 +42,11 @@ bool HeadlessPlatform::EnsureGraphics() {
         context_.reset();
         return false;
     }
+}
+
+void HeadlessPlatform::SetRenderSettings(const RenderSettings& settings) {
+    settings_ = settings;
+    if (renderer_) renderer_->SetSettings(settings_);
 }
 
 Bitmap HeadlessPlatform::Capture() {

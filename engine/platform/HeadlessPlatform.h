@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderSettings.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,12 +37,15 @@ public:
     void SaveScreenshot(const std::filesystem::path& file);
 
     Renderer* renderer() { return renderer_.get(); }
+    // Applied to the renderer now or when it is made.
+    void SetRenderSettings(const RenderSettings& settings);
 
 private:
     ContextFactory factory_;
     std::unique_ptr<HeadlessContext> context_;
     std::unique_ptr<Renderer> renderer_;
     std::string failure_;
+    RenderSettings settings_;
     bool tried_ = false;
 };
 

@@ -5,11 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Atmosphere.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlowPanel.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/UnitRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawOrder.h"
@@ -36,6 +40,15 @@ void Compact(std::vector<MeshBatch>& batches, std::unordered_map<std::uint64_t, 
     index.clear();
     for (std::size_t i = 0; i < batches.size(); ++i) index.emplace(batches[i].mesh->id(), i);
 }
+
+// The dilation of a distance-field glyph that draws an outline `width` font sizes wide (the
+// field covers `spread` bake pixels on each side of the edge, so wider outlines are cut down).
+float OutlineDilate(const Font& font, float width) {
+    const float pixels = std::min(width, 0.12f) * font.bakeSize();
+    return std::clamp(pixels / (2.0f * font.spread()), 0.0f, 0.45f);
+}
+
+Vec4 Faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // Text runs with their own colour still fade with the graphic's alpha (canvas groups).
 std::vector<TextRun> FadeRuns(std::vector<TextRun> runs, float alpha) {
@@ -82,9 +95,19 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
         view.view = cam->viewMatrix();
         view.projection = cam->projectionMatrix();
         view.position = cam->transform().position();
+        view.forward = cam->transform().forward();
         view.clearColor = cam->backgroundColor();
         view.clear = cam->clearFlags() == CameraClear::SolidColor;
         frame.cameras.push_back(view);
+    }
+
+    frame.atmosphere = AtmosphereView{};
+    if (const Atmosphere* a = Atmosphere::current()) {
+        frame.atmosphere.enabled = true;
+        frame.atmosphere.zenith = a->zenith();
+        frame.atmosphere.horizon = a->horizon();
+        frame.atmosphere.fogStart = a->fogStart();
+        frame.atmosphere.fogEnd = a->fogEnd();
     }
 
     frame.light = DirectionalLight{};
@@ -96,6 +119,8 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     }
 
     CollectMeshes(frame);
+    CollectUnitsAndShadows(frame);
+    CollectPanels(frame);
     CollectParticles(frame);
     frame.worldQuads.clear();
     Camera* main = Camera::main();
@@ -141,6 +166,51 @@ void FrameBuilder::CollectMeshes(RenderFrame& frame) {
     }
     Compact(frame.opaque, opaqueIndex_);
     Compact(frame.transparent, transparentIndex_);
+}
+
+void FrameBuilder::CollectUnitsAndShadows(RenderFrame& frame) {
+    unitIndex_.clear();
+    for (std::size_t i = 0; i < frame.units.size(); ++i) {
+        frame.units[i].instances.clear();
+        if (frame.units[i].mesh) unitIndex_.emplace(frame.units[i].mesh->id(), i);
+    }
+    frame.shadows.clear();
+    for (const UnitRenderer* unit : UnitRenderer::live()) {
+        const MeshPtr& mesh = unit->mesh();
+        if (!mesh || unit->color().a <= 0.0f) continue;
+        auto [it, added] = unitIndex_.try_emplace(mesh->id(), frame.units.size());
+        if (added) frame.units.push_back({mesh, {}});
+        frame.units[it->second].instances.push_back(unit->Instance());
+        if (unit->castShadow()) frame.shadows.push_back(unit->Shadow());
+    }
+    frame.units.erase(std::remove_if(frame.units.begin(), frame.units.end(),
+                                     [](const UnitBatch& b) { return b.instances.empty(); }),
+                      frame.units.end());
+    for (const BlobShadow* shadow : BlobShadow::live()) {
+        const Transform& t = shadow->transform();
+        const Vec3 p = t.position();
+        const float height = std::max(0.0f, p.y - shadow->groundHeight());
+        const float fade = shadow->fadeHeight() > 0.0f ? std::clamp(1.0f - height / shadow->fadeHeight(), 0.0f, 1.0f)
+                                                       : 1.0f;
+        const float opacity = shadow->opacity() * fade;
+        if (opacity <= 0.0f) continue;
+        const float shrink = 0.6f + 0.4f * fade;
+        const Vec3 f = t.forward();
+        const float len = std::sqrt(f.x * f.x + f.z * f.z);
+        BlobShadowInstance s;
+        s.centreOpacity = {p.x, shadow->groundHeight(), p.z, opacity};
+        s.sizeYaw = {0.5f * shadow->size().x * shrink, 0.5f * shadow->size().y * shrink,
+                     len > 1e-5f ? f.z / len : 1.0f, len > 1e-5f ? f.x / len : 0.0f};
+        frame.shadows.push_back(s);
+    }
+}
+
+void FrameBuilder::CollectPanels(RenderFrame& frame) {
+    frame.panels.clear();
+    for (const GlowPanel* panel : GlowPanel::live()) {
+        if (panel->fill().a <= 0.0f && panel->rim().a <= 0.0f) continue;
+        frame.panels.push_back(panel->Instance());
+    }
 }
 
 void FrameBuilder::CollectParticles(RenderFrame& frame) {
@@ -191,13 +261,20 @@ void FrameBuilder::CollectWorldTexts(RenderFrame& frame, const Camera* camera) {
         const Quat rotation = label->faceCamera() && camera ? camera->transform().rotation() : t.rotation();
         const Mat4 m = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(rotation) *
                        glm::scale(Mat4(1.0f), t.lossyScale());
-        for (const GlyphQuad& q : layout.quads) {
-            const Vec3 corners[4] = {Apply(m, q.min), Apply(m, {q.max.x, q.min.y}),
-                                     Apply(m, {q.max.x + q.slant, q.max.y}),
-                                     Apply(m, {q.min.x + q.slant, q.max.y})};
-            const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
-                             q.atlasRect.y + q.atlasRect.w};
-            out.AddQuad(font->atlas(), true, corners, uv, ToVec4(q.color));
+        // Every outline first, then every glyph, so no letter's outline cuts into its
+        // neighbour.
+        const bool outlined = label->outlineWidth() > 0.0f && label->outlineColor().a > 0.0f;
+        for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+            const float dilate = pass == 0 ? OutlineDilate(*font, label->outlineWidth()) : 0.0f;
+            for (const GlyphQuad& q : layout.quads) {
+                const Vec3 corners[4] = {Apply(m, q.min), Apply(m, {q.max.x, q.min.y}),
+                                         Apply(m, {q.max.x + q.slant, q.max.y}),
+                                         Apply(m, {q.min.x + q.slant, q.max.y})};
+                const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
+                                 q.atlasRect.y + q.atlasRect.w};
+                const Vec4 colour = pass == 0 ? Faded(label->outlineColor(), label->color().a) : ToVec4(q.color);
+                out.AddQuad(font->atlas(), true, corners, uv, colour, dilate);
+            }
         }
     }
 }
@@ -253,6 +330,37 @@ void FrameBuilder::AddImage(QuadBuilder& out, Image& image) {
         out.AddTriangle(texture, false, a, cc, d);
     };
 
+    if (image.type() == ImageType::Sliced && texture && image.sprite() && texture->width() > 0 &&
+        texture->height() > 0) {
+        const SpritePtr& sprite = image.sprite();
+        const Vec4 b = sprite->border;  // left, bottom, right, top in pixels
+        if (b.x + b.y + b.z + b.w > 0.0f) {
+            const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+            // Border sizes in canvas units, cut down evenly when the rectangle is smaller.
+            float l = b.x * image.borderScale(), rr = b.z * image.borderScale();
+            float bo = b.y * image.borderScale(), t = b.w * image.borderScale();
+            const float sx = l + rr > r.width ? r.width / (l + rr) : 1.0f;
+            const float sy = bo + t > r.height ? r.height / (bo + t) : 1.0f;
+            l *= sx, rr *= sx, bo *= sy, t *= sy;
+            const float xs[4] = {r.x, r.x + l, r.xMax() - rr, r.xMax()};
+            const float ys[4] = {r.y, r.y + bo, r.yMax() - t, r.yMax()};
+            // uv: u runs left to right; v runs top (uv.y) to bottom (uv.w) of the region.
+            const float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
+            const float vs[4] = {uv.w, uv.w - b.y / th, uv.y + b.w / th, uv.y};
+            for (int j = 0; j < 3; ++j) {
+                for (int i = 0; i < 3; ++i) {
+                    if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                    const QuadVertex a{Apply(m, {xs[i], ys[j]}), {us[i], vs[j]}, c};
+                    const QuadVertex bq{Apply(m, {xs[i + 1], ys[j]}), {us[i + 1], vs[j]}, c};
+                    const QuadVertex cq{Apply(m, {xs[i + 1], ys[j + 1]}), {us[i + 1], vs[j + 1]}, c};
+                    const QuadVertex d{Apply(m, {xs[i], ys[j + 1]}), {us[i], vs[j + 1]}, c};
+                    out.AddTriangle(texture, false, a, bq, cq);
+                    out.AddTriangle(texture, false, a, cq, d);
+                }
+            }
+            return;
+        }
+    }
     if (image.type() != ImageType::Filled || image.fillAmount() >= 1.0f) {
         quad(r);
         return;
@@ -320,13 +428,19 @@ void FrameBuilder::AddText(QuadBuilder& out, Text& text) {
     options.alignment = text.alignment();
     options.lineSpacing = text.lineSpacing();
     const TextLayoutResult layout = LayoutText(*font, FadeRuns(text.runs(), color.a), options, r.size());
-    for (const GlyphQuad& q : layout.quads) {
-        const Vec2 lo = q.min + r.min(), hi = q.max + r.min();
-        const Vec3 corners[4] = {Apply(m, lo), Apply(m, {hi.x, lo.y}), Apply(m, {hi.x + q.slant, hi.y}),
-                                 Apply(m, {lo.x + q.slant, hi.y})};
-        const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
-                         q.atlasRect.y + q.atlasRect.w};
-        out.AddQuad(font->atlas(), true, corners, uv, ToVec4(q.color));
+    // Every outline first, then every glyph, so no letter's outline cuts into its neighbour.
+    const bool outlined = text.outlineWidth() > 0.0f && text.outlineColor().a > 0.0f;
+    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+        const float dilate = pass == 0 ? OutlineDilate(*font, text.outlineWidth()) : 0.0f;
+        for (const GlyphQuad& q : layout.quads) {
+            const Vec2 lo = q.min + r.min(), hi = q.max + r.min();
+            const Vec3 corners[4] = {Apply(m, lo), Apply(m, {hi.x, lo.y}), Apply(m, {hi.x + q.slant, hi.y}),
+                                     Apply(m, {lo.x + q.slant, hi.y})};
+            const Vec4 uv = {q.atlasRect.x, q.atlasRect.y, q.atlasRect.x + q.atlasRect.z,
+                             q.atlasRect.y + q.atlasRect.w};
+            const Vec4 colour = pass == 0 ? Faded(text.outlineColor(), color.a) : ToVec4(q.color);
+            out.AddQuad(font->atlas(), true, corners, uv, colour, dilate);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// Gathers what the open scenes show into a RenderFrame: cameras, the light, mesh renderers
-// grouped by mesh, particles, world texts and the UI of the canvases. Needs no GL.
+// Gathers what the open scenes show into a RenderFrame: cameras, the light and atmosphere,
+// mesh renderers and units grouped by mesh, blob shadows, glowing panels, particles, world
+// texts and the UI of the canvases. Needs no GL.
 #pragma once
 
 #include "engine/render/Font.h"
@@ -36,6 +37,8 @@ public:
 
 private:
     void CollectMeshes(RenderFrame& frame);
+    void CollectUnitsAndShadows(RenderFrame& frame);
+    void CollectPanels(RenderFrame& frame);
     void CollectParticles(RenderFrame& frame);
     void CollectWorldTexts(RenderFrame& frame, const Camera* camera);
     void CollectUi(RenderFrame& frame);
@@ -47,7 +50,7 @@ private:
 
     TextureCache textures_;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts_;  // null: failed
-    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_;
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_, unitIndex_;
 };
 
 }  // namespace Eng

@@ -1,4 +1,5 @@
-// An offscreen colour + depth target, the drawing surface of headless runs.
+// An offscreen colour + depth target: the drawing surface of headless runs, and the
+// multisampled target the renderer draws into before resolving.
 #pragma once
 
 #include "engine/render/Gl.h"
@@ -9,8 +10,10 @@ namespace Eng {
 // Needs a current GL context for its whole life.
 class Framebuffer {
 public:
-    // Throws GlError when the driver cannot make a complete framebuffer of that size.
-    Framebuffer(int width, int height);
+    // With `samples` above 1 the buffers are multisampled (read them through a blit that
+    // resolves, never with glReadPixels). Throws GlError when the driver cannot make a complete
+    // framebuffer of that size and sample count.
+    Framebuffer(int width, int height, int samples = 1);
     ~Framebuffer();
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
@@ -18,11 +21,13 @@ public:
     void Bind() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
     GLuint handle() const { return fbo_; }
 
 private:
     int width_;
     int height_;
+    int samples_;
     GLuint fbo_ = 0;
     GLuint color_ = 0;
     GLuint depth_ = 0;

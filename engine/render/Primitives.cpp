@@ -171,6 +171,42 @@ MeshPtr Quad(float width, float height) {
     return std::make_shared<Mesh>("Quad", std::move(verts), std::move(idx));
 }
 
+MeshPtr UnitBody(float radius, float height) {
+    const MeshPtr capsule = Capsule(radius, height, 8, 3);
+    // Wider than deep and a little low: a body that reads as a character from behind and
+    // above, where a plain capsule reads as a pill.
+    const Vec3 squash(1.12f, 0.9f, 0.92f);
+    std::vector<Vertex> verts = capsule->vertices();
+    for (Vertex& v : verts) {
+        v.position = v.position * squash + Vec3(0.0f, height * 0.5f * squash.y, 0.0f);
+        v.normal = glm::normalize(v.normal / squash);
+    }
+    std::vector<std::uint32_t> idx = capsule->indices();
+    return std::make_shared<Mesh>("UnitBody", std::move(verts), std::move(idx));
+}
+
+const MeshPtr& UnitBody() {
+    static const MeshPtr shared = UnitBody(0.2f, 0.6f);
+    return shared;
+}
+
+MeshPtr Merge(const std::string& name, const std::vector<std::pair<MeshPtr, Mat4>>& parts) {
+    std::vector<Vertex> verts;
+    std::vector<std::uint32_t> idx;
+    for (const auto& [mesh, m] : parts) {
+        if (!mesh) continue;
+        const auto base = Index(verts.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+        for (Vertex v : mesh->vertices()) {
+            v.position = Vec3(m * Vec4(v.position, 1.0f));
+            v.normal = glm::normalize(normalMatrix * v.normal);
+            verts.push_back(v);
+        }
+        for (std::uint32_t i : mesh->indices()) idx.push_back(base + i);
+    }
+    return std::make_shared<Mesh>(name, std::move(verts), std::move(idx));
+}
+
 MeshPtr Get(PrimitiveType type) {
     static std::once_flag once;
     static std::array<MeshPtr, 5> shared;

@@ -3,6 +3,9 @@
 
 #include "engine/render/Mesh.h"
 
+#include <utility>
+#include <vector>
+
 namespace Eng {
 
 enum class PrimitiveType { Plane, Box, Sphere, Capsule, Quad };
@@ -20,6 +23,16 @@ MeshPtr Sphere(float radius, int segments = 16, int rings = 12);
 MeshPtr Capsule(float radius, float height, int segments = 8, int capRings = 3);
 // In the XY plane, facing -Z (towards a camera that looks along +Z).
 MeshPtr Quad(float width, float height);
+// A crowd unit's body: a capsule of `radius` and `height` squashed a little (wider across x,
+// shallower along z, lower), standing on the origin (feet at y = 0, not centred) and facing
+// +z, where UnitRenderer paints its eyes. 96 triangles.
+MeshPtr UnitBody(float radius, float height);
+// The shared body of the game's unit size (radius 0.2, height 0.6), made once per run.
+const MeshPtr& UnitBody();
+// Several meshes in one, each placed by its matrix (normals follow; no mirroring matrices,
+// they would turn the faces inside out): track stripes, kerbs and
+// other repeated static pieces drawn as one mesh instead of an object each.
+MeshPtr Merge(const std::string& name, const std::vector<std::pair<MeshPtr, Mat4>>& parts);
 
 // Shared unit-sized shapes (plane and quad 1 x 1, box 1, sphere of diameter 1, capsule of
 // radius 0.5 and height 2), made once per run.

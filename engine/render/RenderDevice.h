@@ -4,6 +4,7 @@
 
 #include "engine/render/Framebuffer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderProgram.h"
 
 #include <memory>
@@ -31,6 +32,10 @@ public:
     // NOTE: blending keeps the target's alpha at 1 (a translucent object must not make the
     // picture translucent), so screenshots and web canvases stay opaque.
     void Render(const RenderFrame& frame);
+
+    // Which of the frame's looks are drawn (the sky and fog, the shadows); multisampling is
+    // the Renderer's business.
+    void SetSettings(const RenderSettings& settings) { settings_ = settings; }
 
     struct Stats {
         int drawCalls = 0;
@@ -63,11 +68,18 @@ private:
     void BindInstances(GLuint buffer, std::size_t firstInstance);
     void DrawWorld(const RenderFrame& frame, const CameraView& camera);
     void DrawMeshes(const std::vector<MeshBatch>& batches, GLuint buffer, std::size_t& cursor);
+    void DrawSky(const RenderFrame& frame, const CameraView& camera);
+    void DrawUnits(const RenderFrame& frame);
+    void DrawShadows(const RenderFrame& frame);
+    void DrawPanels(const RenderFrame& frame, const CameraView& camera);
+    // The fog uniforms of a world program for this camera (off when the atmosphere is).
+    void SetFog(ShaderProgram& program, const RenderFrame& frame, const CameraView& camera, bool enabled);
+    void SetLight(ShaderProgram& program, const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame, const CameraView& camera);
     void DrawQuads(const std::vector<QuadBatch>& batches, const Mat4& matrix);
     void Sweep();
 
-    std::unique_ptr<ShaderProgram> lit_, particle_, quad_;
+    std::unique_ptr<ShaderProgram> lit_, unit_, sky_, shadow_, panel_, particle_, quad_;
     std::unique_ptr<Framebuffer> worldTarget_;  // only while the world is drawn scaled
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
@@ -75,7 +87,14 @@ private:
     GLuint opaqueInstances_ = 0, transparentInstances_ = 0;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint unitInstances_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint shadowVao_ = 0, shadowCorners_ = 0, shadowInstances_ = 0;
+    GLuint panelVao_ = 0, panelCorners_ = 0, panelInstances_ = 0;
+    RenderSettings settings_;
     std::vector<MeshInstance> staging_;
+    std::vector<UnitInstance> unitStaging_;
+    std::vector<PanelInstance> panelStaging_;
     std::vector<MeshBatch> sortedTransparent_;
     std::vector<QuadVertex> quadStaging_;
     Stats stats_;

@@ -11,12 +11,12 @@ QuadBatch& QuadBuilder::BatchFor(const TexturePtr& texture, bool distanceField) 
 }
 
 void QuadBuilder::AddQuad(const TexturePtr& texture, bool distanceField, const Vec3 corners[4],
-                          const Vec4& uv, const Vec4& color) {
+                          const Vec4& uv, const Vec4& color, float dilate) {
     QuadBatch& b = BatchFor(texture, distanceField);
-    const QuadVertex v0{corners[0], {uv.x, uv.w}, color};
-    const QuadVertex v1{corners[1], {uv.z, uv.w}, color};
-    const QuadVertex v2{corners[2], {uv.z, uv.y}, color};
-    const QuadVertex v3{corners[3], {uv.x, uv.y}, color};
+    const QuadVertex v0{corners[0], {uv.x, uv.w}, color, dilate};
+    const QuadVertex v1{corners[1], {uv.z, uv.w}, color, dilate};
+    const QuadVertex v2{corners[2], {uv.z, uv.y}, color, dilate};
+    const QuadVertex v3{corners[3], {uv.x, uv.y}, color, dilate};
     b.vertices.insert(b.vertices.end(), {v0, v1, v2, v0, v2, v3});
 }
 

@@ -4,10 +4,13 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
 
 #include <memory>
 
 namespace Eng {
+
+class Framebuffer;
 
 // Needs a current GL ES 3.0 context for its whole life (a window's or a headless one).
 // Main thread only.
@@ -17,20 +20,41 @@ public:
     Renderer();
     ~Renderer();
 
-    // Draws the open scenes into the bound framebuffer of width x height pixels.
+    // Draws the open scenes into the bound framebuffer of width x height pixels. With
+    // multisampling the frame is drawn into a multisampled target of the same size and resolved
+    // into the bound framebuffer, which is bound again when this returns.
     void Render(int width, int height);
-    // The bound framebuffer's pixels, rows top to bottom.
+    // The bound framebuffer's pixels, rows top to bottom (after Render: the resolved frame).
     // NOTE: read before the window's swap; the back buffer is undefined after it.
     Bitmap Capture(int width, int height) const;
+
+    const RenderSettings& settings() const { return settings_; }
+    void SetSettings(const RenderSettings& settings);
+    // The samples per pixel the last frame was drawn with (1: no multisampling), after the
+    // device's limit and the automatic choice.
+    int activeSamples() const { return activeSamples_; }
+    // Whether the context rasterises on the CPU (what RenderSettings::kAutomatic looks at).
+    bool softwareRasterizer() const { return softwareRasterizer_; }
 
     FrameBuilder& builder() { return builder_; }
     RenderDevice& device() { return *device_; }
     const RenderFrame& lastFrame() const { return frame_; }
 
 private:
+    void Resolve(GLuint target, int width, int height);
+
     FrameBuilder builder_;
     std::unique_ptr<RenderDevice> device_;
     RenderFrame frame_;
+    RenderSettings settings_;
+    std::unique_ptr<Framebuffer> multisampled_;
+    // Some window systems refuse a multisample resolve straight into their back buffer when its
+    // format differs from ours; then the resolve goes through a plain target of our format.
+    std::unique_ptr<Framebuffer> resolved_;
+    bool resolveDirectly_ = true;
+    int maxSamples_ = 0;
+    bool softwareRasterizer_ = false;  // the context draws on the CPU
+    int activeSamples_ = 1;
 };
 
 }  // namespace Eng

@@ -8,7 +8,10 @@
 
 namespace Eng {
 
-enum class ImageType { Simple, Filled };
+// Sliced draws the sprite in nine parts: the corners keep their size (the sprite's border
+// pixels times `borderScale` canvas units), the edges stretch along, the middle both ways; a
+// rectangle smaller than its borders shrinks them evenly. Without borders it draws as Simple.
+enum class ImageType { Simple, Filled, Sliced };
 // Horizontal and Vertical fill from `fillOrigin` 0 (left / bottom) or 1 (right / top);
 // Radial360 sweeps around the centre from origin 0 bottom, 1 right, 2 top, 3 left.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -32,6 +35,9 @@ public:
     void SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool value) { preserveAspect_ = value; }
+    // Canvas units per border pixel of a sliced sprite.
+    float borderScale() const { return borderScale_; }
+    void SetBorderScale(float value) { borderScale_ = value; }
 
 private:
     SpritePtr sprite_;
@@ -41,6 +47,7 @@ private:
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
     bool preserveAspect_ = false;
+    float borderScale_ = 1.0f;
 };
 
 }  // namespace Eng

@@ -138,8 +138,10 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     SetSizeDelta(delta);
 }
 
-void RectTransform::Stretch() {
-    SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+void RectTransform::Stretch() { Stretch({0.0f, 0.0f}, {1.0f, 1.0f}); }
+
+void RectTransform::Stretch(const Vec2& anchorMin, const Vec2& anchorMax) {
+    SetAnchors(anchorMin, anchorMax);
     SetSizeDelta({0.0f, 0.0f});
     SetAnchoredPosition({0.0f, 0.0f});
 }

@@ -51,6 +51,8 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
     // Fills the whole parent: anchors (0,0)-(1,1), no size delta, no offset.
     void Stretch();
+    // Fills the part of the parent between the two anchors: no size delta, no offset.
+    void Stretch(const Vec2& anchorMin, const Vec2& anchorMax);
 
     // The parent's rectangle in the parent's local space (empty when the parent is no rect).
     Rect parentRect() const;

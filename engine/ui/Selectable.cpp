@@ -2,6 +2,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -77,9 +78,23 @@ void Selectable::RefreshTint(bool instant) {
     fading_ = true;
 }
 
+void Selectable::ApplyPressScale(float factor) {
+    if (factor == appliedScale_) return;
+    Transform& t = transform();
+    t.SetLocalScale(t.localScale() / appliedScale_ * factor);
+    appliedScale_ = factor;
+}
+
 void Selectable::Update() {
     // A canvas group above may have changed the interactable state without telling us.
     RefreshTint(false);
+    const float wantScale = currentState() == SelectionState::Pressed ? pressedScale_ : 1.0f;
+    if (appliedScale_ != wantScale) {
+        const float dt = static_cast<float>(Time::unscaledDeltaTime());
+        float next = appliedScale_ + (wantScale - appliedScale_) * (1.0f - std::exp(-dt / 0.035f));
+        if (std::abs(next - wantScale) < 1e-3f) next = wantScale;
+        ApplyPressScale(next);
+    }
     if (!fading_) return;
     Graphic* g = targetGraphic();
     if (!g) {
@@ -97,6 +112,7 @@ void Selectable::OnEnable() { RefreshTint(true); }
 void Selectable::OnDisable() {
     pressed_ = false;
     hovered_ = false;
+    ApplyPressScale(1.0f);
     // A switched-off widget no longer drives its graphic: leave it in the plain tint.
     if (Graphic* g = targetGraphic())
         g->SetTint(Scaled(colors_.normalColor, colors_.colorMultiplier));

@@ -37,6 +37,12 @@ public:
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& value);
 
+    // How far the widget shrinks while it is held (1: not at all, 0.93: a button that gives
+    // under the finger; at least 0.1). It eases in and out in about 0.1 s of unscaled time, as a factor on the
+    // object's own scale, so a tween on that scale still works alongside.
+    float pressedScale() const { return pressedScale_; }
+    void SetPressedScale(float value) { pressedScale_ = value < 0.1f ? 0.1f : value; }
+
     Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
 
@@ -58,6 +64,7 @@ protected:
     bool pressed() const { return pressed_; }
     // Brings the target graphic's tint towards the state's tint; `instant` skips the fade.
     void RefreshTint(bool instant);
+    void ApplyPressScale(float factor);
 
 private:
     bool interactable_ = true;
@@ -69,6 +76,8 @@ private:
     Color fadeTo_ = Color::White();
     float fadeElapsed_ = 0.0f;
     bool fading_ = false;
+    float pressedScale_ = 1.0f;
+    float appliedScale_ = 1.0f;  // the press factor now on the object's scale
 };
 
 }  // namespace Eng

@@ -33,6 +33,15 @@ public:
     void SetFont(std::string value) { font_ = std::move(value); }
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float value) { lineSpacing_ = value; }
+    // An outline around every letter so the text reads over any background: `width` is a
+    // fraction of the font size (0 draws none; at most 0.12 shows), the colour fades with the
+    // text's own alpha.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const Color& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
     std::vector<TextRun> runs() const;
     // The string without tags (with richText), as a reader sees it.
@@ -46,6 +55,8 @@ private:
     bool richText_ = true;
     std::string font_;
     float lineSpacing_ = 1.0f;
+    Color outlineColor_ = Color::Black();
+    float outlineWidth_ = 0.0f;
 };
 
 // Runs of a text under a base style (shared by UI and world texts).

@@ -48,6 +48,15 @@ public:
     void SetFaceCamera(bool value) { faceCamera_ = value; }
     const std::string& font() const { return font_; }
     void SetFont(std::string value) { font_ = std::move(value); }
+    // An outline around every letter so the label reads over any background: `width` is a
+    // fraction of the font size (0 draws none; at most 0.12 shows), the colour fades with the
+    // label's own alpha.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const Color& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
     std::vector<TextRun> runs() const;
 
@@ -61,6 +70,8 @@ private:
     bool richText_ = true;
     bool faceCamera_ = true;
     std::string font_;
+    Color outlineColor_ = Color::Black();
+    float outlineWidth_ = 0.0f;
 };
 
 }  // namespace Eng

@@ -1,16 +1,16 @@
-// The analytics service's local outbox: every logged event is kept durably in SQLite until an
-// uploader takes it.
+// The analytics outbox on the desktop: every event and user property kept durably in SQLite
+// with the service's name. What does not depend on the storage is in AnalyticsOutboxShared.cpp.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
-#include <cstdio>
-#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 
 namespace Sdk {
 
@@ -46,33 +46,18 @@ void Check(sqlite3* db, int result) {
     if (result != SQLITE_OK) throw std::runtime_error(std::string("Analytics outbox: ") + sqlite3_errmsg(db));
 }
 
-std::int64_t ToMillis(std::chrono::system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-}
-
-std::string IsoUtc(std::chrono::system_clock::time_point time) {
-    const std::int64_t millis = ToMillis(time);
-    std::int64_t seconds = millis / 1000;
-    std::int64_t fraction = millis % 1000;
-    if (fraction < 0) {
-        fraction += 1000;
-        seconds -= 1;
-    }
-    const std::time_t asTime = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&asTime, &parts);
-    char text[96];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(fraction));
-    return text;
-}
-
 }  // namespace
 
 AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file) {
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    try {
+        if (file.has_parent_path()) Eng::Files::CreateFolders(file.parent_path());
+    } catch (const std::exception&) {
+        // Opening the database below reports the folder's fault.
+    }
+    // Made here, readable by the owner only (SQLite gives its journal files the same rights),
+    // and never through a link planted under the name.
+    const int made = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (made >= 0) ::close(made);
     const int opened = sqlite3_open_v2(file.string().c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                        nullptr);
@@ -102,6 +87,7 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file
             " name TEXT NOT NULL,"
             " value,"
             " PRIMARY KEY (event_id, position))");
+        UpgradeSchema();
     } catch (const std::exception& error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -120,17 +106,53 @@ void AnalyticsOutbox::Execute(const char* sql) const {
     }
 }
 
-std::int64_t AnalyticsOutbox::LogEvent(const std::string& name,
+void AnalyticsOutbox::UpgradeSchema() {
+    bool hasPlatform = false;
+    bool hasKind = false;
+    {
+        Statement columns(db_, "PRAGMA table_info(events)");
+        while (columns.Step() == SQLITE_ROW) {
+            const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+            hasPlatform = hasPlatform || column == "platform";
+            hasKind = hasKind || column == "kind";
+        }
+    }
+    if (!hasPlatform) {
+        Execute((std::string("ALTER TABLE events ADD COLUMN platform TEXT NOT NULL DEFAULT '") + LegacyPlatform +
+                 "'")
+                    .c_str());
+    }
+    if (!hasKind) Execute("ALTER TABLE events ADD COLUMN kind TEXT NOT NULL DEFAULT 'event'");
+}
+
+std::int64_t AnalyticsOutbox::LogEvent(const std::string& platform, const std::string& name,
                                        const std::vector<AnalyticsParameter>& parameters,
                                        std::chrono::system_clock::time_point timeUtc) {
     if (name.empty()) throw std::invalid_argument("An analytics event needs a name");
+    return Insert(platform, RecordKind::Event, name, parameters, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::SetUserProperty(const std::string& platform, const std::string& name,
+                                              const std::string& value,
+                                              std::chrono::system_clock::time_point timeUtc) {
+    if (name.empty()) throw std::invalid_argument("A user property needs a name");
+    return Insert(platform, RecordKind::UserProperty, name, {{"value", value}}, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::Insert(const std::string& platform, RecordKind kind, const std::string& name,
+                                     const std::vector<AnalyticsParameter>& parameters,
+                                     std::chrono::system_clock::time_point timeUtc) {
+    if (platform.empty()) throw std::invalid_argument("An analytics record needs the name of its platform");
     std::lock_guard lock(mutex_);
     Execute("BEGIN IMMEDIATE");
     try {
-        Statement insertEvent(db_, "INSERT INTO events (name, time_utc_ms) VALUES (?1, ?2)");
-        Check(db_, sqlite3_bind_text(insertEvent.get(), 1, name.c_str(), static_cast<int>(name.size()),
+        Statement insertEvent(db_, "INSERT INTO events (platform, kind, name, time_utc_ms) VALUES (?1, ?2, ?3, ?4)");
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 1, platform.c_str(), static_cast<int>(platform.size()),
                                      SQLITE_TRANSIENT));
-        Check(db_, sqlite3_bind_int64(insertEvent.get(), 2, ToMillis(timeUtc)));
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 2, ToString(kind), -1, SQLITE_STATIC));
+        Check(db_, sqlite3_bind_text(insertEvent.get(), 3, name.c_str(), static_cast<int>(name.size()),
+                                     SQLITE_TRANSIENT));
+        Check(db_, sqlite3_bind_int64(insertEvent.get(), 4, ToUnixMillis(timeUtc)));
         insertEvent.Step();
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
 
@@ -170,15 +192,18 @@ std::vector<AnalyticsEvent> AnalyticsOutbox::ReadEvents(std::int64_t afterId,
     std::lock_guard lock(mutex_);
     std::vector<AnalyticsEvent> events;
     Statement selectEvents(db_,
-                           "SELECT id, name, time_utc_ms FROM events WHERE id > ?1 ORDER BY id LIMIT ?2");
+                           "SELECT id, platform, kind, name, time_utc_ms FROM events WHERE id > ?1 ORDER BY id "
+                           "LIMIT ?2");
     Check(db_, sqlite3_bind_int64(selectEvents.get(), 1, afterId));
     Check(db_, sqlite3_bind_int64(selectEvents.get(), 2, limit ? static_cast<std::int64_t>(*limit) : -1));
     while (selectEvents.Step() == SQLITE_ROW) {
         AnalyticsEvent event;
         event.id = sqlite3_column_int64(selectEvents.get(), 0);
-        event.name = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 1));
+        event.platform = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 1));
+        event.kind = RecordKindFromString(std::string(reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 2))));
+        event.name = reinterpret_cast<const char*>(sqlite3_column_text(selectEvents.get(), 3));
         event.timeUtc = std::chrono::system_clock::time_point(
-            std::chrono::milliseconds(sqlite3_column_int64(selectEvents.get(), 2)));
+            std::chrono::milliseconds(sqlite3_column_int64(selectEvents.get(), 4)));
         events.push_back(std::move(event));
     }
     Statement selectParameters(db_,
@@ -212,49 +237,16 @@ void AnalyticsOutbox::RemoveUpTo(std::int64_t id) {
     remove.Step();
 }
 
+void AnalyticsOutbox::Clear() {
+    std::lock_guard lock(mutex_);
+    Execute("DELETE FROM events");
+}
+
 std::size_t AnalyticsOutbox::Count() const {
     std::lock_guard lock(mutex_);
     Statement count(db_, "SELECT COUNT(*) FROM events");
     count.Step();
     return static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0));
-}
-
-namespace {
-std::mutex& OutboxMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::shared_ptr<AnalyticsOutbox>& OutboxSlot() {
-    static std::shared_ptr<AnalyticsOutbox> outbox;
-    return outbox;
-}
-}  // namespace
-
-std::shared_ptr<AnalyticsOutbox> Analytics::Outbox() {
-    const std::filesystem::path file = Eng::Application::PersistentDataPath() / AnalyticsOutbox::FileName;
-    std::lock_guard lock(OutboxMutex());
-    std::shared_ptr<AnalyticsOutbox>& slot = OutboxSlot();
-    if (slot == nullptr || slot->file() != file) slot = std::make_shared<AnalyticsOutbox>(file);
-    return slot;
-}
-
-void Analytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-    Eng::Engine* engine = Eng::Engine::TryCurrent();
-    const auto now = engine != nullptr ? engine->clock().UtcNow() : std::chrono::system_clock::now();
-    Outbox()->LogEvent(name, parameters, now);
-}
-
-std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["id"] = event.id;
-    json["name"] = event.name;
-    json["time"] = IsoUtc(event.timeUtc);
-    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-    for (const AnalyticsParameter& parameter : event.parameters) {
-        std::visit([&](const auto& value) { parameters[parameter.name] = value; }, parameter.value);
-    }
-    json["parameters"] = std::move(parameters);
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace Sdk

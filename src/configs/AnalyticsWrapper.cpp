@@ -2,7 +2,7 @@
 #include "src/configs/AnalyticsWrapper.h"
 
 #include "engine/core/Log.h"
-#include "sdk/analytics/AnalyticsOutbox.h"
+#include "sdk/analytics/AnalyticsService.h"
 
 namespace Vorn::Configs {
 

@@ -1,8 +1,6 @@
 // The editor-made settings of the configuration cache ("Settings/CacheSettings").
 #include "src/configs/CacheSettings.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "src/configs/Parser.h"
 
 namespace Vorn::Configs {
@@ -13,15 +11,6 @@ const JsonRecordDescription<CacheSettings>& JsonRecord<CacheSettings>::Descripti
     return description;
 }
 
-std::optional<CacheSettings> CacheSettings::Load() {
-    std::optional<std::string> text = Eng::Resources::LoadText(ResourcePath);
-    if (!text) return std::nullopt;
-    try {
-        return Parser().ParseJson<CacheSettings>(*text);
-    } catch (const std::exception& error) {
-        Eng::Log::Error(std::string("Error while loading settings from path ") + ResourcePath + ": " + error.what());
-        return std::nullopt;
-    }
-}
+std::optional<CacheSettings> CacheSettings::Load() { return LoadSettingsAsset<CacheSettings>(ResourcePath); }
 
 }  // namespace Vorn::Configs

@@ -1,6 +1,10 @@
 // The JSON parser of configuration texts.
 #include "src/configs/Parser.h"
 
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
 namespace Vorn::Configs {
 
 void Parser::ParseDocument(const std::string& text, const std::string& typeName,
@@ -10,12 +14,18 @@ void Parser::ParseDocument(const std::string& text, const std::string& typeName,
     }
     Json json;
     try {
-        json = Json::parse(text);
+        json = Eng::ParseJsonText<Json>(text);
     } catch (const Json::exception& error) {
         throw ConfigParseError("Malformed JSON for '" + typeName + "': " + error.what());
     }
     if (json.is_null()) throw ConfigParseError("Cannot read null as '" + typeName + "'.");
     read(json);
+}
+
+std::optional<std::string> LoadResourceText(const std::string& path) { return Eng::Resources::LoadText(path); }
+
+void LogSettingsError(const std::string& path, const std::exception& error) {
+    Eng::Log::Error("Error while loading settings from path " + path + ": " + error.what());
 }
 
 }  // namespace Vorn::Configs

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Halvren::LevelBased {
 
 namespace {
@@ -82,8 +84,10 @@ private:
         return Member(child, path_.empty() ? name : path_ + "." + name, file_);
     }
     std::string Describe() const {
-        std::string text = value_.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        // The excerpt stops walking once it is long enough: a description may nest deeper than
+        // a recursive dump could take.
+        std::string text = Eng::JsonExcerpt(value_, 41);
+        if (text.size() > 40) text = Eng::Excerpt(text, 37);
         return text;
     }
 
@@ -131,8 +135,9 @@ AreaPoint ReadPoint(const Member& member, float afterZ) {
 AreaDescription AreaDescription::Parse(std::string_view text, const std::string& file, std::string areaId) {
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+        json = Eng::ParseJsonText<Json>(text);
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is reported as out of range.
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());
     }
     return FromJson(json, file, std::move(areaId));

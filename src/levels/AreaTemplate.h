@@ -37,8 +37,12 @@ public:
 //       "PlayerBoosterPair", "BotBoosterPair"   at x = -2 and x = 2; a pair's trigger spans its
 //                                               lane, 3.6 wide (x in [-1.8, 1.8] locally)
 //         "PositiveSlot", "NegativeSlot"        the left and right half of the lane, each with
-//                                               its "Panel" (a mesh) and "Label" (a world text)
-//                                               showing the slot's template content
+//                                               its "Panel" (an Eng::GlowPanel) and "Label" (a
+//                                               world text) showing the slot's template content;
+//                                               the slot carries an Eng::PanelPulse: call
+//                                               SetPulsing(false) once a choice is written into
+//                                               it, FlashAndPop() when a choice lands and when a
+//                                               crowd runs through
 //   "Finish"                                at (0, 0, finishZ), across both lanes (the finish
 //                                           trigger goes on it)
 //     "PlayerEndPoint", "BotEndPoint"       where each crowd turns in

@@ -12,10 +12,16 @@ void HomeWindow::Inject(Eng::Injector& injector) {
     levelProvider_ = injector.Resolve<ILevelProvider>();
 }
 
-void HomeWindow::Start() {
+void HomeWindow::Awake() {
+    Window::Awake();
+    // NOTE: written when it wakes, not when it starts: a window the flow opens is drawn once
+    // before it starts, and that frame would show the template's text.
     if (Eng::Text* label = levelNumber.Get()) {
         label->SetText("Level " + std::to_string(levelProvider_->CurrentLevelNumber()));
     }
+}
+
+void HomeWindow::Start() {
     if (Eng::Button* button = startControl.Get()) {
         // NOTE: removed in OnDestroy; the button belongs to this window's tree anyway.
         startListener_ = button->onClick().AddListener([this] { Close(); });

@@ -13,9 +13,9 @@
 
 namespace Halvren::LevelBased {
 
-// When it starts, `levelNumber` shows "Level <n>" for the current level number. Its template's
-// start control (`startControl`, the whole screen) closes it; closing fires LevelStarted
-// before the Closing event, so the level starts while the window fades out.
+// From the moment it wakes, `levelNumber` shows "Level <n>" for the current level number.
+// Its template's start control (`startControl`, the whole screen) closes it; closing fires
+// LevelStarted before the Closing event, so the level starts while the window fades out.
 class HomeWindow : public Vorn::Ui::Window, public Eng::IInjectable {
 public:
     // Set in the template.
@@ -23,6 +23,7 @@ public:
     Eng::Ref<Eng::Button> startControl;
 
     void Inject(Eng::Injector& injector) override;
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void BeforeClosing() override;

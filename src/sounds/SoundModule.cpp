@@ -1,7 +1,7 @@
 // The sound module's bindings.
 #include "src/sounds/SoundModule.h"
 
-#include "sdk/haptics/RecordingHaptics.h"
+#include "sdk/haptics/PlatformHaptics.h"
 #include "src/sounds/SettingsType.h"
 #include "src/sounds/SoundSettings.h"
 #include "src/sounds/Sounds.h"
@@ -11,7 +11,7 @@
 namespace Vorn::Sound {
 
 void SoundModule::InstallBindings() {
-    container().BindInterfacesAndSelfTo<Sdk::Haptics::RecordingHaptics, Sdk::Haptics::IHaptics>().AsSingle();
+    container().BindInterfacesAndSelfTo<Sdk::Haptics::PlatformHaptics, Sdk::Haptics::IHaptics>().AsSingle();
     container().Bind<IVibrations>().To<Vibrations>().AsSingle();
     container().BindInterfacesTo<Sounds, ISounds>().AsSingle();
     container().Bind<SoundsView>().To<SoundsView>().FromComponentInNewTemplate(kSoundsTemplate);

@@ -1,6 +1,7 @@
 // The program's configuration classes: every auto-configurable class, in discovery order.
 #include "src/startup/ConfigurableRoster.h"
 
+#include "src/ads/InterstitialConfig.h"
 #include "src/levels/LevelBasedConfigs.h"
 #include "src/wallet/WalletConfig.h"
 
@@ -14,7 +15,7 @@ std::vector<Vorn::Configs::AutoConfigurableRegistration> ConfigurableRoster() {
         Vorn::Configs::AutoConfigurable<Halvren::LevelBased::LevelBasedConfigs, Vorn::Configs::IPostProcessable>(
             "Game.LevelBased"),
         Vorn::Configs::AutoConfigurable<Vorn::Wallet::WalletConfig>("Vorn.Wallet"),
-        // InterstitialConfig, package "Vorn.Advertising"
+        Vorn::Configs::AutoConfigurable<Halvren::Core::Advertising::InterstitialConfig>("Vorn.Advertising"),
     };
 }
 

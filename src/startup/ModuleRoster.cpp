@@ -1,6 +1,14 @@
 // The one registration table of the program's modules.
 #include "src/startup/ModuleRoster.h"
 
+#include "src/ads/AdvertisingInstaller.h"
+#include "src/ads/ApplovinMaxAdsInstaller.h"
+#include "src/ads/FakeAdInstaller.h"
+#include "src/analytics/AnalyticsFacebookPlatformInstaller.h"
+#include "src/analytics/AnalyticsInstaller.h"
+#include "src/analytics/AppsFlyerAnalyticsInstaller.h"
+#include "src/analytics/DebugLogAnalyticsInstaller.h"
+#include "src/analytics/FirebaseAnalyticsInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
@@ -29,19 +37,19 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Vorn::Configs::ConfigsModuleInstaller>("Vorn.Configs"),
         AutoInstalledModule<Vorn::Saves::SavesInstaller>("Vorn.Saves"),
         AutoInstalledModule<Vorn::Sound::SoundModule>("Vorn.Sound"),
-        // AdvertisingInstaller, package "Vorn.Advertising"
+        AutoInstalledModule<Halvren::Core::Advertising::AdvertisingInstaller>("Vorn.Advertising"),
         AutoInstalledModule<Vorn::Ui::UiInstaller>("Vorn.Ui"),
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow", Halvren::Flow::StartSequence(BindStartSequence)),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
-        // AnalyticsInstaller, package "Vorn.Analytics"
+        AutoInstalledModule<Vorn::Analytics::AnalyticsInstaller>("Vorn.Analytics"),
         AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", GameplayFlowSteps()),
         AutoInstalledModule<Halvren::Mobrush::MobrushInstaller>("Game.Mobrush"),
-        // FakeAdInstaller, package "Vorn.Advertising.FakeAds"
-        // ApplovinMaxAdsInstaller, package "Vorn.Advertising.ApplovinMax"
-        // AppsFlyerAnalyticsInstaller, package "Vorn.Analytics.AppsFlyer"
-        // DebugLogAnalyticsInstaller, package "Vorn.Analytics.DebugLog"
-        // AnalyticsFacebookPlatformInstaller, package "Vorn.Analytics.Facebook"
-        // FirebaseAnalyticsInstaller, package "Vorn.Analytics.Firebase"
+        AutoInstalledModule<Halvren::Core::Advertising::FakeAdInstaller>("Vorn.Advertising.FakeAds"),
+        AutoInstalledModule<Halvren::Core::Advertising::ApplovinMaxAdsInstaller>("Vorn.Advertising.ApplovinMax"),
+        AutoInstalledModule<Vorn::Analytics::AppsFlyerAnalyticsInstaller>("Vorn.Analytics.AppsFlyer"),
+        AutoInstalledModule<Vorn::Analytics::DebugLogAnalyticsInstaller>("Vorn.Analytics.DebugLog"),
+        AutoInstalledModule<Vorn::Analytics::AnalyticsFacebookPlatformInstaller>("Vorn.Analytics.Facebook"),
+        AutoInstalledModule<Vorn::Analytics::FirebaseAnalyticsInstaller>("Vorn.Analytics.Firebase"),
         AutoInstalledModule<Vorn::Wallet::WalletInstaller>("Vorn.Wallet"),
         // GameAnalyticsInstaller, package "Game.Analytics"
     };

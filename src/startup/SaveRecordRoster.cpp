@@ -1,6 +1,7 @@
 // The program's save record classes, in discovery order.
 #include "src/startup/SaveRecordRoster.h"
 
+#include "src/ads/AdDisabler.h"
 #include "src/levels/LevelSave.h"
 #include "src/wallet/WalletSave.h"
 
@@ -12,7 +13,7 @@ void DeclareSaveRecords(Vorn::Saves::SaveComponentTable& table) {
     // src/startup/CMakeLists.txt.
     table.Declare<Halvren::LevelBased::LevelSave>({"LevelSave"});
     table.Declare<Vorn::Wallet::WalletSave>({"Wallet"});
-    // AdDisableSaveData, saved as "Ads", package "Vorn.Advertising"
+    table.Declare<Halvren::Core::Advertising::AdDisableSaveData>({"Ads"});
 }
 
 }  // namespace Vorn::Core

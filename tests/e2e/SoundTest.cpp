@@ -46,7 +46,7 @@ TEST(Sound, TheCapturedRunHoldsTheMusicUntilTheHomeWindowsToggleSilencesItAndIts
     ASSERT_TRUE(harness.RunUntil([&] { return loadedFrame >= 0 && OpenHomeWindow(); }, 600));
     harness.RunFrames(60);
 
-    Eng::GameObject* toggle = OpenHomeWindow()->gameObject().Find("SettingsToggles/SoundToggles/MusicToggle");
+    Eng::GameObject* toggle = OpenHomeWindow()->gameObject().Find("SafeArea/SettingsToggles/SoundToggles/MusicToggle");
     ASSERT_NE(toggle, nullptr);
     const std::int64_t pressFrame = Eng::Time::frameCount() + 1;
     Eng::Testing::TapObject(harness, *toggle);

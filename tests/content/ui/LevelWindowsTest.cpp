@@ -41,7 +41,7 @@ TEST(LevelWindows, TheEndWindowsAreWiredDimmedAndBumped) {
     EXPECT_NE(failed.GetComponent<Vorn::Ui::BumpCrossFader>(), nullptr);
     const auto& game = Eng::Templates::Find("UI/GameWindow")->Prototype();
     ASSERT_NE(game.GetComponent<GameWindow>(), nullptr);
-    EXPECT_NE(game.Find("ChoicesPanel"), nullptr);
+    EXPECT_NE(game.Find("SafeArea/ChoicesPanel"), nullptr);
     EXPECT_NE(Eng::Templates::Find(kWindowBackground), nullptr);
 }
 
@@ -105,20 +105,20 @@ TEST(LevelWindows, TheHomeWindowIsLaidOutAlikeOnSmallAndLargePhones) {
         EXPECT_NEAR(all.height, h, 1.0f);
         // "Level N" in the top third, "Tap to play" in the lower part, the toggles' corner at the
         // top right, inside the screen.
-        const Eng::Rect title = layout.ScreenRect("LevelNumber");
+        const Eng::Rect title = layout.ScreenRect("SafeArea/LevelNumber");
         EXPECT_GT(title.y + title.height / 2.0f, h * 2.0f / 3.0f);
         EXPECT_LT(title.y + title.height, h);
-        const Eng::Rect hint = layout.ScreenRect("TapToPlay");
+        const Eng::Rect hint = layout.ScreenRect("SafeArea/TapToPlay");
         EXPECT_LT(hint.y + hint.height / 2.0f, h / 3.0f);
-        const Eng::Rect corner = layout.ScreenRect("SettingsToggles");
+        const Eng::Rect corner = layout.ScreenRect("SafeArea/SettingsToggles");
         EXPECT_GT(corner.x, w / 2.0f);
         EXPECT_LE(corner.x + corner.width, w);
         EXPECT_GT(corner.y, h * 3.0f / 4.0f);
         EXPECT_LE(corner.y + corner.height, h);
         // The corner holds the sound, music and vibration toggles side by side.
         float right = corner.x;
-        for (const char* toggle : {"SettingsToggles/SoundToggles/SoundToggle", "SettingsToggles/SoundToggles/MusicToggle",
-                                   "SettingsToggles/SoundToggles/VibrationToggle"}) {
+        for (const char* toggle : {"SafeArea/SettingsToggles/SoundToggles/SoundToggle", "SafeArea/SettingsToggles/SoundToggles/MusicToggle",
+                                   "SafeArea/SettingsToggles/SoundToggles/VibrationToggle"}) {
             const Eng::Rect r = layout.ScreenRect(toggle);
             EXPECT_GE(r.x, right - 0.5f) << toggle;
             EXPECT_GE(r.y, corner.y - 0.5f) << toggle;
@@ -127,11 +127,11 @@ TEST(LevelWindows, TheHomeWindowIsLaidOutAlikeOnSmallAndLargePhones) {
             right = r.x + r.width;
         }
         EXPECT_LE(right, corner.x + corner.width + 0.5f);
-        EXPECT_EQ(layout.home->Find("LevelNumber/Text")->GetComponent<Eng::Text>()->text(), "Level 12");
+        EXPECT_EQ(layout.home->Find("SafeArea/LevelNumber/Text")->GetComponent<Eng::Text>()->text(), "Level 12");
         // The title's type keeps the same share of the screen: a tenth of its height or more.
-        const auto* text = layout.home->Find("LevelNumber/Text")->GetComponent<Eng::Text>();
+        const auto* text = layout.home->Find("SafeArea/LevelNumber/Text")->GetComponent<Eng::Text>();
         ASSERT_NE(text, nullptr);
-        const float scale = Eng::GetRectTransform(*layout.home->Find("LevelNumber/Text"))->lossyScale().y;
+        const float scale = Eng::GetRectTransform(*layout.home->Find("SafeArea/LevelNumber/Text"))->lossyScale().y;
         EXPECT_GT(text->fontSize() * scale, h / 14.0f);
     }
 }

@@ -33,6 +33,10 @@ TEST_F(RenderScreenshot, FixedSceneMatchesTheReferencePicture) {
     Testing::BuildFixedScene();
     harness.RunFrames(1);
     Renderer renderer;
+    // The multisampled path and its resolve, whatever the device would choose by itself.
+    RenderSettings settings;
+    settings.msaaSamples = 4;
+    renderer.SetSettings(settings);
     const Bitmap picture = Draw(renderer, *context);
 
     const auto reference = Testing::ReferenceFolder() / "fixed_scene.png";

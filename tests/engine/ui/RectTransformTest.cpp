@@ -133,6 +133,36 @@ TEST(RectTransform, ChangingAnchorsOrPivotKeepsTheAnchoredPosition) {
     EXPECT_EQ(rt.rect(), (Rect{0, 0, 100, 100}));
 }
 
+TEST(RectTransform, ATreeBuiltDetachedKeepsItsLayoutWhenAttached) {
+    Testing::EngineHarness harness;
+    GameObject& parentGo = GameObject::Create("parent");
+    parentGo.AddComponent<RectTransform>().SetSizeDelta({400, 200});
+    // As a template builds it: no parent rectangle yet, so every anchor lies at the origin.
+    std::unique_ptr<GameObject> tree = GameObject::CreateDetached("window");
+    EnsureRectTransform(*tree).Stretch();
+    GameObject& button = tree->CreateChild("button");
+    RectTransform& rect = EnsureRectTransform(button);
+    rect.SetAnchors({0.25f, 0.1f}, {0.75f, 0.3f});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 5});
+
+    GameObject& window = InstantiateTree(std::move(tree), &parentGo);
+    EXPECT_EQ(GetRectTransform(window)->rect().size(), Vec2(400, 200));
+    EXPECT_NEAR(rect.anchoredPosition().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(rect.rect().width, 200.0f, 1e-4f);
+    EXPECT_NEAR(rect.rect().height, 40.0f, 1e-4f);
+    // The button's centre: 20 % up the parent (from -100), plus its 5 units.
+    EXPECT_NEAR(rect.localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rect.localPosition().y, -100.0f + 40.0f + 5.0f, 1e-4f);
+
+    // Moved elsewhere keeping its world pose, it keeps where it is on screen.
+    GameObject& other = GameObject::Create("other");
+    other.AddComponent<RectTransform>().SetSizeDelta({100, 100});
+    const Vec3 before = window.transform().position();
+    window.transform().SetParent(&other.transform(), true);
+    EXPECT_NEAR(glm::distance(window.transform().position(), before), 0.0f, 1e-4f);
+}
+
 TEST(RectTransform, ScreenPointsMapThroughRotationAndScale) {
     Testing::EngineHarness harness;
     Canvas& canvas = Testing::MakeCanvas("canvas");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -29,6 +30,25 @@ protected:
     Testing::EngineHarness harness;
     Canvas& canvas;
 };
+
+TEST_F(Widgets, AButtonGivesUnderTheFingerAndComesBackToItsOwnScale) {
+    Button& button = Make<Button>("button", {0, 0}, {200, 100});
+    button.transform().SetLocalScale({1.5f, 1.5f, 1.0f});
+    button.SetPressedScale(0.9f);
+    events().PointerDown(Testing::ScreenAt({0, 0}));
+    harness.RunFrames(20);
+    EXPECT_NEAR(button.transform().localScale().x, 1.5f * 0.9f, 1e-3f);
+    EXPECT_NEAR(button.transform().localScale().z, 0.9f, 1e-3f);
+    events().PointerUp(Testing::ScreenAt({0, 0}));
+    harness.RunFrames(20);
+    EXPECT_FLOAT_EQ(button.transform().localScale().x, 1.5f);
+    // Switched off while held, it lets go at once.
+    events().PointerDown(Testing::ScreenAt({0, 0}));
+    harness.RunFrames(3);
+    EXPECT_LT(button.transform().localScale().x, 1.5f);
+    button.SetEnabled(false);
+    EXPECT_FLOAT_EQ(button.transform().localScale().x, 1.5f);
+}
 
 TEST_F(Widgets, ToggleFlipsOnClickAndShowsItsCheckMark) {
     Toggle& toggle = Make<Toggle>("toggle", {0, 0}, {100, 100});

@@ -108,12 +108,34 @@ TEST(AreaDescription, AFaultNamesTheFileAndTheMember) {
     }
 }
 
-TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
+TEST(AreaDescription, ANestedValueIsQuotedShort) {
+    // Valid JSON within the reader's depth limit, whose whole text is far longer than the quote.
+    const std::size_t depth = 90;
+    const std::string text = "{\"trackLength\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
     try {
-        AreaDescription::Parse("{\"trackLength\": ", kFile, "area_x");
+        AreaDescription::Parse(text, kFile, "area_x");
         FAIL() << "no error";
     } catch (const AreaDescriptionError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  std::string(kFile) + ": trackLength: must be a number, not " + std::string(37, '[') + "...");
+    }
+}
+
+TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
+    // Cut short, a number no double holds (which the reader reports as out of range), and
+    // nesting deeper than the call stack could walk.
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    for (const std::string& text : {std::string("{\"trackLength\": "), std::string("{\"trackLength\": 1e400}"),
+                                    "{\"trackLength\": " + deep + "}"}) {
+        try {
+            AreaDescription::Parse(text, kFile, "area_x");
+            ADD_FAILURE() << "no error for " << text.substr(0, 40);
+        } catch (const AreaDescriptionError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u)
+                << error.what();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not named with its file: " << error.what();
+        }
     }
 }
 

@@ -20,6 +20,15 @@ TEST(HomeWindow, NamesTheCurrentLevel) {
     EXPECT_EQ(home.levelNumber->text(), "Level 12");
 }
 
+TEST(HomeWindow, ShowsItsLevelInTheFrameItOpens) {
+    // A window opened by the flow is drawn once before its first Update: the label must not
+    // show the template's text (another level's number) in that frame.
+    Testing::LevelWorld world;
+    world.Restore(3);
+    auto& home = world.container->Resolve<Vorn::Ui::UiBuilder>()->CreateWindow<HomeWindow>(Vorn::Ui::UiRootType::Local);
+    EXPECT_EQ(home.levelNumber->text(), "Level 3");
+}
+
 TEST(HomeWindow, ClosingFiresLevelStartedOnceBeforeItsClosingEvent) {
     Testing::LevelWorld world;
     world.Restore(1);

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Utf16.h"
 #include "src/saves/BsonCodec.h"
+#include "tests/src/saves/CipherVectors.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Vorn::Saves {
@@ -28,11 +29,11 @@ const SaveDocument kDocument = {
 
 TEST(EncryptionHelper, DerivesTheKeyWithPbkdf2HmacSha1And1000Iterations) {
     EXPECT_EQ(EncryptionHelper::GenerateKey(Bytes("password"), Bytes("saltsalt"), 16),
-              Bytes(FromHex("e9febff54bfce668fde301acc85563cc")));
+              Bytes(FromHex(CipherVectors::kPasswordKeyHex)));
     // The shipped settings give this key.
     SaveEncryptionSettings shipped = SaveEncryptionSettings::Load();
     EXPECT_EQ(EncryptionHelper::GenerateKey(shipped.keyData, shipped.salt, 16),
-              Bytes(FromHex("dd87b79dfcc198e5b772926f7a1553cf")));
+              Bytes(FromHex(CipherVectors::kShippedKeyHex)));
     EXPECT_THROW(EncryptionHelper::GenerateKey(Bytes("password"), Bytes("short"), 16), std::invalid_argument);
 }
 
@@ -57,19 +58,14 @@ TEST(SavePacker, EveryPackHasAFreshVectorAndTheSameLength) {
 }
 
 TEST(SavePacker, ReadsAFileEncipheredByAnotherImplementation) {
-    // BSON written by hand and enciphered by the openssl command line tool with the shipped
-    // key, vector 00112233445566778899aabbccddeeff.
-    const std::string file = FromHex(
-        "00112233445566778899aabbccddeeff54a0ff1b9b8b2780756fb7e6d39e95d9b33165ab6089f0346b13ef562c8414d0"
-        "f40fb668efdb9cd2376e047806170ca7f0c694fe7034d77a80d3d74a8fcb2d94178cbdf476fc8fda883bb943f9e228c4"
-        "7768439af0d3191ef857ce88eaacccc55339267c5d69bd80ad169137f9ac29cea2b42e099953cf3894af8de203b4693c"
-        "b49718d3d0ad32abc8b83bb829105f6b84928cee2387a8f9699b9f341469dee4c3e682d494a3bfe921b673eebfedf90d"
-        "5afbc98d29c9c330bb4edc14635179bb");
-    SaveDocument expected = {
+    const std::string file = FromHex(CipherVectors::kOpensslFileHex);
+    const SaveDocument expected = SaveDocument::parse(CipherVectors::kOpensslFileJson);
+    // The vector's text is the document this test always held.
+    ASSERT_EQ(expected, (SaveDocument{
         {"header", {{"saveDate", {{"$date", "2023-11-14T22:13:20.123Z"}}}, {"serializationVersion", 8}}},
         {"LevelSave", {{"Level", 7}}},
         {"Wallet", {{"accounts", {{{"currency", "Coins"}, {"amount", 12.5}, {"spent", 3}}}}}},
-    };
+    }));
     EXPECT_EQ(SavePacker().Unpack(file), expected);
 }
 
