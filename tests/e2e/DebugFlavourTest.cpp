@@ -20,6 +20,7 @@
 #include "src/levels/HomeWindow.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelCompletedWindow.h"
+#include "src/levels/LevelSignals.h"
 #include "src/levels/LevelState.h"
 #include "src/levels/debug/ChooseLevelDebug.h"
 #include "src/levels/debug/LevelConfigDebug.h"
