@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/ads/FakeBannerPanel.h"
+#include "src/analytics/game/FPSCounter.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
 #include "src/gameplay/cameras/GameCamerasController.h"
@@ -142,6 +143,8 @@ void BuildGameScene(Eng::Scene& scene) {
     scene.CreateRoot("GameSceneChecker").AddComponent<Halvren::Flow::GameSceneChecker>();
     // Opened directly during development, the scene sends the game through the splash first.
     scene.CreateRoot("StartSceneLoader").AddComponent<Vorn::Core::StartSceneLoader>();
+    // Reports the frame times of the whole game for as long as the scene is open.
+    scene.CreateRoot("FPSCounter").AddComponent<Halvren::Analytics::FPSCounter>();
 
     // The world every level area is placed into: ground, light, sky and fog (the track comes
     // with the area). The fog swallows the ground's far edge into the sky's horizon.

@@ -92,9 +92,11 @@ void LevelBasedInstaller::BindFlows() {
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
-    // NOTE: the revive offer's ReviveCommand comes first in this chain once it exists;
-    // nothing in this game fires ProcessFail.
-    BindSignalToCommand<ProcessFail>().To<SignalWrapper<LevelFailing>>();
+    // NOTE: nothing in this game fires ProcessFail (the level ending fires LevelFailing
+    // itself), so the revive offer in front of LevelFailing is never made.
+    auto processFail = BindSignalToCommand<ProcessFail>();
+    if (steps_.processFail) steps_.processFail(processFail);
+    processFail.To<SignalWrapper<LevelFailing>>();
     BindSignalToCommand<LevelFailing>()
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitBeforeLevelFailedCommand>()

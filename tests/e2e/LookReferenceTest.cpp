@@ -16,13 +16,17 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Bitmap.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/levels/GameWindow.h"
 #include "src/levels/HomeWindow.h"
+#include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelCompletedWindow.h"
 #include "src/levels/LevelFailedWindow.h"
 #include "src/levels/LevelSignals.h"
+#include "src/levels/revive/ReviveWindow.h"
 #include "src/startup/GameStartup.h"
 #include "src/ui/UiBuilder.h"
 #include "tests/support/EngineHarness.h"
@@ -35,6 +39,10 @@ using namespace Halvren::LevelBased;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+// Frames of the scripted run's pictures: after the first main level's start (the crowds close
+// on a gate, choices on it and on its way) and after its finish (the crowds met).
+constexpr int kMidRunFrames = 330;
+constexpr int kFightFrames = 215;
 
 std::filesystem::path ReferenceFolder() { return std::filesystem::path(__FILE__).parent_path() / "reference"; }
 
@@ -126,6 +134,28 @@ TEST_F(LookReference, HomeCompletedAndFailedScreensMatchTheirPictures) {
     ExpectPicture("failed_540x960");
 }
 
+// The revive offer over a failed main level (the tutorial offers none), a second into its
+// countdown.
+TEST_F(LookReference, TheReviveOfferMatchesItsPicture) {
+    Boot();
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<HomeWindow>() != nullptr && SplashGone(); }, 600));
+    harness.RunFrames(30);
+    Eng::Testing::TapScreen(harness, {270.0f, 480.0f});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<GameWindow>() != nullptr; }, 60));
+    Fire(LevelCompleting{});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelCompletedWindow>() != nullptr; }, 300));
+    harness.RunFrames(40);
+    Eng::Testing::TapObject(harness, Open<LevelCompletedWindow>()->nextButton->gameObject());
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<HomeWindow>() != nullptr; }, 600));
+    harness.RunFrames(30);
+    Eng::Testing::TapScreen(harness, {270.0f, 480.0f});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<GameWindow>() != nullptr; }, 60));
+    Fire(ProcessFail{});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<ReviveWindow>() != nullptr; }, 10));
+    harness.RunFrames(70);
+    ExpectPicture("revive_540x960");
+}
+
 // Both crowds stand where the home camera sees them, clear of the title and the hint.
 TEST_F(LookReference, TheHomeCameraSeesBothCrowdsPlaceholders) {
     Boot();
@@ -145,6 +175,41 @@ TEST_F(LookReference, TheHomeCameraSeesBothCrowdsPlaceholders) {
             EXPECT_LT(v.y, 0.7f) << placeholder.x;
         }
     }
+}
+
+// Real play, as the scripted player plays it (the game seeded 1): the expert through the
+// tutorial and into the first main level, pictured among the gates, in the fight at the finish
+// and on the completed window; then an idle player on the next level, pictured on the failed
+// window.
+TEST_F(LookReference, ScriptedPlayMatchesItsPicturesAmongTheGatesInTheFightAndAtBothEnds) {
+    Eng::Random::InitState(1);
+    Boot();
+    auto bus = Eng::ProjectContext::Get().Resolve<Eng::SignalBus>();
+    int finishes = 0;
+    auto finishToken = bus->SubscribeScoped<LevelFinish>([&] { ++finishes; });
+    auto levelNumber = [] { return Eng::ProjectContext::Get().Resolve<ILevelProvider>()->CurrentLevelNumber(); };
+    using Halvren::Mobrush::Autoplay::AutoPlayer;
+    using Halvren::Mobrush::Autoplay::AutoPlayOptions;
+    using Halvren::Mobrush::Autoplay::Strategy;
+    auto player = std::make_unique<AutoPlayer>(harness.engine(), AutoPlayOptions{Strategy::Expert, 1, std::nullopt, {}});
+
+    // Past the tutorial, into the first main level's run.
+    ASSERT_TRUE(harness.RunUntil([&] { return levelNumber() == 2 && Open<GameWindow>() != nullptr; }, 20000));
+    finishes = 0;
+    harness.RunFrames(kMidRunFrames);
+    ExpectPicture("midrun_540x960");
+    ASSERT_TRUE(harness.RunUntil([&] { return finishes > 0; }, 20000));
+    harness.RunFrames(kFightFrames);
+    ExpectPicture("fight_540x960");
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelCompletedWindow>() != nullptr; }, 20000));
+    harness.RunFrames(40);
+    ExpectPicture("completed_play_540x960");
+
+    player = std::make_unique<AutoPlayer>(harness.engine(), AutoPlayOptions{Strategy::Idle, 2, std::nullopt, {}});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelFailedWindow>() != nullptr; }, 30000));
+    harness.RunFrames(40);
+    ExpectPicture("failed_play_540x960");
+    player.reset();
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ LevelFlowSteps MarkedSteps() {
     steps.levelReady = [](auto& chain) { chain.template To<Marker<2>>(); };
     steps.started = [](auto& chain) { chain.template To<Marker<3>>(); };
     steps.ended = [](auto& chain) { chain.template To<Marker<4>>(); };
+    steps.processFail = [](auto& chain) { chain.template To<Marker<5>>(); };
     return steps;
 }
 
@@ -114,7 +115,7 @@ TEST(LevelBasedInstaller, BindsTheFifteenFlowsWithTheOtherModulesStepsInTheirPla
         {Name<LevelCompleting>(),
          {FireOf<LevelEnding>(), Name<WaitAfterLevelCompletingCommand>(), Name<WindowCreationWrapper<LevelCompletedWindow>>()}},
         {Name<LevelCompleted>(), {Name<MoveToNextLevelCommand>(), FireOf<LevelEnded>(), FireOf<SwitchingToHome>()}},
-        {Name<ProcessFail>(), {FireOf<LevelFailing>()}},
+        {Name<ProcessFail>(), {Name<Marker<5>>(), FireOf<LevelFailing>()}},
         {Name<LevelFailing>(),
          {FireOf<LevelEnding>(), Name<WaitBeforeLevelFailedCommand>(), Name<WindowCreationWrapper<LevelFailedWindow>>()}},
         {Name<LevelFailed>(), {FireOf<LevelEnded>(), FireOf<SkippingHome>()}},

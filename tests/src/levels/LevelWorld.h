@@ -3,6 +3,7 @@
 // templates whose buttons the tests press.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,9 @@ inline void RegisterTestWindows() {
 class LevelWorld {
 public:
     // Levels: 1 the tutorial on "meadow", 2 on "meadow", 3 on "field", 4 on a missing area.
-    explicit LevelWorld(LevelSettings settings = {}, LevelFlowSteps steps = {})
+    // `bindMore` adds other modules' bindings before the container starts.
+    explicit LevelWorld(LevelSettings settings = {}, LevelFlowSteps steps = {},
+                        const std::function<void(Eng::Container&)>& bindMore = {})
         : installer(std::move(steps)),
           configs(Configs({"t"}, {"m1", "m2", "m3"},
                           {Record("t", "meadow"), Record("m1", "meadow"), Record("m2", "field"),
@@ -131,6 +134,7 @@ public:
         container->Bind<Mobrush::ICharacterBuilder>().To<Mobrush::CharacterBuilder>().AsSingle();
         container->Inject(installer);
         installer.InstallBindings();
+        if (bindMore) bindMore(*container);
         container->Start();
         harness.engine().SetObjectHook([this](Eng::GameObject& root) { container->InjectGameObject(root); });
 
