@@ -23,6 +23,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "src/startup/GameStartup.h"
 
@@ -88,6 +89,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mobrush_inspect() {
     if (gGame != nullptr && gGame->engine != nullptr) {
         state["frame"] = Eng::Time::frameCount();
         state["screen"] = {{"width", Eng::Screen::Width()}, {"height", Eng::Screen::Height()}, {"dpi", Eng::Screen::Dpi()}};
+        // Samples per pixel of the last frame drawn: the canvas's own antialiasing is off, the
+        // renderer multisamples.
+        if (gGame->platform) state["screen"]["samples"] = gGame->platform->renderer().activeSamples();
         const auto& touchscreen = Eng::Input::Devices().touchscreen();
         nlohmann::json touches = nlohmann::json::array();
         for (const auto& touch : touchscreen.touches()) {

@@ -65,6 +65,8 @@ test("the page fills a phone's screen in portrait and draws with WebGL2 at the d
     let state = await inspect(page);
     assert.deepEqual([state.screen.width, state.screen.height], [780, 1688]);
     assert.equal(state.screen.dpi, 192);
+    // Anti-aliased through the renderer's multisampled target, resolved into the canvas.
+    assert.ok(state.screen.samples > 1, `drawn with ${state.screen.samples} sample(s) per pixel`);
     // A smaller phone, then the same phone turned: the canvas follows within frames.
     await page.setViewportSize({ width: 360, height: 740 });
     state = await waitFor(page, log, (s) => s.screen.width === 720 && s.screen.height === 1480, "the resized screen");
