@@ -49,9 +49,19 @@ endfunction()
 # when tests/<same relative folder> holds *Test.cpp files, a test executable <target>_tests.
 # Sources under a `web/` sub-folder are built for the web only; DESKTOP_SOURCES (relative to
 # the folder) and DESKTOP_DEPS for the desktop only, WEB_DEPS for the web only.
+# A sub-folder with a CMakeLists.txt of its own is a module of its own: its sources and its
+# tests are not this one's (the folder's CMakeLists.txt adds it with add_subdirectory).
 function(mobrush_module target)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;DESKTOP_SOURCES;DESKTOP_DEPS;WEB_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(nested_dirs "")
+  foreach(list_file ${nested})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    file(RELATIVE_PATH nested_rel ${CMAKE_CURRENT_SOURCE_DIR} ${dir})
+    list(APPEND nested_dirs ${nested_rel})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/")
+  endforeach()
   if(MOBRUSH_WEB)
     foreach(desktop ${M_DESKTOP_SOURCES})
       list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${desktop})
@@ -70,16 +80,21 @@ function(mobrush_module target)
     target_link_libraries(${target} INTERFACE mobrush_options ${M_DEPS})
   endif()
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(MOBRUSH_NESTED_MODULES ${nested_dirs})
   mobrush_tests_for(${target} ${PROJECT_SOURCE_DIR}/tests/${rel} ${M_TEST_DEPS})
 endfunction()
 
 # mobrush_tests_for(<target> <folder> [extra deps...]): one GoogleTest executable of the
-# folder's *Test.cpp files, linked with <target> and the test harness.
+# folder's *Test.cpp files, linked with <target> and the test harness. The sub-folders named
+# in MOBRUSH_NESTED_MODULES (set by mobrush_module) hold other modules' tests.
 function(mobrush_tests_for target folder)
   if(NOT MOBRUSH_BUILD_TESTS)
     return()
   endif()
   file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${folder}/*Test.cpp)
+  foreach(nested_rel ${MOBRUSH_NESTED_MODULES})
+    list(FILTER tsrcs EXCLUDE REGEX "^${folder}/${nested_rel}/")
+  endforeach()
   if(NOT tsrcs)
     return()
   endif()

@@ -1,6 +1,7 @@
 // The game scene: the objects that live while the game runs.
 #include "content/scenes/Scenes.h"
 
+#include "content/gameplay/GameplayContent.h"
 #include "content/ui/LevelWindows.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseProfile.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/ads/FakeBannerPanel.h"
+#include "src/analytics/game/FPSCounter.h"
 #include "src/core/app/StartSceneLoader.h"
 #include "src/core/scenes/GameSceneChecker.h"
 #include "src/gameplay/cameras/GameCamerasController.h"
@@ -141,6 +143,8 @@ void BuildGameScene(Eng::Scene& scene) {
     scene.CreateRoot("GameSceneChecker").AddComponent<Halvren::Flow::GameSceneChecker>();
     // Opened directly during development, the scene sends the game through the splash first.
     scene.CreateRoot("StartSceneLoader").AddComponent<Vorn::Core::StartSceneLoader>();
+    // Reports the frame times of the whole game for as long as the scene is open.
+    scene.CreateRoot("FPSCounter").AddComponent<Halvren::Analytics::FPSCounter>();
 
     // The world every level area is placed into: ground, light, sky and fog (the track comes
     // with the area). The fog swallows the ground's far edge into the sky's horizon.
@@ -161,6 +165,8 @@ void BuildGameScene(Eng::Scene& scene) {
 
     // The current level's area is placed under it.
     scene.CreateRoot("Level").AddComponent<Halvren::LevelBased::TemplateLevelParent>();
+    // The bot's picks: it starts with the scene, long before the first level starts.
+    Gameplay::AddBotDecisionTimer(scene.CreateRoot("Gameplay"));
 
     BuildCameras(scene);
     BuildUi(scene);

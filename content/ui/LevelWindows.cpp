@@ -1,6 +1,7 @@
 // The level flow's window templates.
 #include "content/ui/LevelWindows.h"
 
+#include "content/gameplay/GameplayContent.h"
 #include "content/sounds/SoundContent.h"
 #include "content/ui/TextShadow.h"
 #include "content/ui/UiSkin.h"
@@ -16,6 +17,7 @@
 #include "src/levels/HomeWindow.h"
 #include "src/levels/LevelCompletedWindow.h"
 #include "src/levels/LevelFailedWindow.h"
+#include "src/levels/revive/ReviveWindow.h"
 #include "src/sounds/Bump.h"
 #include "src/ui/BumpCrossFader.h"
 #include "src/ui/SafeAreaScaler.h"
@@ -28,6 +30,10 @@ namespace {
 const Eng::Color kShadow{0.05f, 0.10f, 0.28f, 0.45f};
 const Eng::Color kCompleteRibbon{0.22f, 0.74f, 0.33f, 1.0f};
 const Eng::Color kFailedRibbon{0.93f, 0.30f, 0.26f, 1.0f};
+const Eng::Color kReviveRibbon{0.20f, 0.52f, 0.95f, 1.0f};
+const Eng::Color kCountdownTrack{0.86f, 0.89f, 0.95f, 1.0f};
+const Eng::Color kCountdownFill{0.20f, 0.52f, 0.95f, 1.0f};
+const Eng::Color kQuietCaption{0.42f, 0.46f, 0.56f, 1.0f};
 
 // A rectangle between two anchor heights, across the whole width (or its middle).
 Eng::RectTransform& Band(Eng::GameObject& object, float bottom, float top, float left = 0.0f, float right = 1.0f) {
@@ -146,11 +152,60 @@ void BuildHomeWindow(Eng::GameObject& root) {
 void BuildGameWindow(Eng::GameObject& root) {
     Band(root, 0.0f, 1.0f);
     root.AddComponent<Halvren::LevelBased::GameWindow>();
-    // Where the gameplay puts the choice panel (two pair cards at the bottom, skinned with
-    // Skin::ChoiceCardSkin) and the tutorial's pointer, clear of the screen's cut-outs.
+    // The choice panel (two pair cards at the bottom) on its band, and the place of the
+    // tutorial's pointer, clear of the screen's cut-outs.
     Eng::GameObject& area = SafeArea(root);
-    Band(area.CreateChild("ChoicesPanel"), 0.0f, 0.27f);
+    Eng::GameObject& choices = area.CreateChild("ChoicesPanel");
+    Band(choices, 0.0f, 0.27f);
+    Gameplay::AddChoicesPanel(choices);
     Band(area.CreateChild("Tutorial"), 0.0f, 1.0f);
+}
+
+// The revive offer: the end-of-level card with a countdown dial (a ring that empties as the
+// seconds in its middle count down), the revive button and a quiet "No thanks" below it.
+void BuildReviveWindow(Eng::GameObject& root) {
+    using Halvren::LevelBased::ReviveWindow;
+    Eng::Button& revive = BuildEndWindow<ReviveWindow>(root, "Continue?", "Revive", kReviveRibbon,
+                                                       Skin::ChoiceCardSkin(true));
+    ReviveWindow& window = *root.GetComponent<ReviveWindow>();
+    window.reviveButton = revive;
+    Eng::GameObject& card = *root.Find("SafeArea/Card");
+    // The card grows downwards to hold the dial above the button and the refusal below it.
+    Box(card, {0.5f, 0.5f}, {880.0f, 900.0f}, {0.0f, -20.0f});
+    revive.gameObject().GetComponent<Eng::RectTransform>()->SetAnchoredPosition({0.0f, -170.0f});
+
+    Eng::GameObject& dial = card.CreateChild("Countdown");
+    Box(dial, {0.5f, 0.5f}, {300.0f, 300.0f}, {0.0f, 140.0f});
+    // The round skin drawn whole (not sliced) is a disc.
+    Eng::Image& track = dial.AddComponent<Eng::Image>();
+    track.SetSprite(Skin::PillSprite());
+    track.SetColor(kCountdownTrack);
+    Eng::GameObject& fill = dial.CreateChild("Fill");
+    Band(fill, 0.0f, 1.0f);
+    Eng::Image& ring = fill.AddComponent<Eng::Image>();
+    ring.SetSprite(Skin::PillSprite());
+    ring.SetColor(kCountdownFill);
+    ring.SetType(Eng::ImageType::Filled);
+    ring.SetFillMethod(Eng::FillMethod::Radial360);
+    ring.SetFillOrigin(2);
+    window.fillImage = ring;
+    Eng::GameObject& face = dial.CreateChild("Face");
+    Box(face, {0.5f, 0.5f}, {220.0f, 220.0f});
+    Eng::Image& disc = face.AddComponent<Eng::Image>();
+    disc.SetSprite(Skin::PillSprite());
+    disc.SetColor(Eng::Color::White());
+    Eng::GameObject& seconds = face.CreateChild("Seconds");
+    Band(seconds, 0.0f, 1.0f);
+    window.secondsLabel = AddText(seconds, "3", 150.0f, kCountdownFill);
+
+    Eng::GameObject& refuse = card.CreateChild("NoThanks");
+    Box(refuse, {0.5f, 0.5f}, {520.0f, 110.0f}, {0.0f, -360.0f});
+    refuse.AddComponent<Eng::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    // The button belongs to the window's tree and dies with it.
+    refuse.AddComponent<Eng::Button>().onClick().AddListener([&window] { window.Refuse(); });
+    Eng::GameObject& caption = refuse.CreateChild("Text");
+    Band(caption, 0.0f, 1.0f);
+    AddText(caption, "No thanks", 76.0f, kQuietCaption, 0.0f);
 }
 
 }  // namespace
@@ -175,6 +230,7 @@ void RegisterLevelWindows() {
             Skin::ButtonSkin{Skin::kAction, Eng::Color::White(), {0.46f, 0.20f, 0.02f, 1.0f}});
         root.GetComponent<Halvren::LevelBased::LevelFailedWindow>()->restartButton = restart;
     });
+    Eng::Templates::Register("UI/ReviveWindow", BuildReviveWindow);
 }
 
 }  // namespace Mobrush::Content

@@ -7,7 +7,7 @@ namespace Mobrush::Content {
 inline constexpr const char* kWindowBackground = "UI/WindowBackground";
 
 // Registers "UI/HomeWindow", "UI/GameWindow", "UI/LevelCompletedWindow",
-// "UI/LevelFailedWindow" and the background. Laid out on the 1080 x 1920 reference canvas;
+// "UI/LevelFailedWindow", "UI/ReviveWindow" and the background. Laid out on the 1080 x 1920 reference canvas;
 // the canvas scales them to the screen.
 void RegisterLevelWindows();
 

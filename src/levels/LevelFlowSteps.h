@@ -8,7 +8,8 @@
 
 namespace Halvren::LevelBased {
 
-// Lists more commands on a level flow's chain, after the level module's own.
+// Lists more commands on a level flow's chain, after the level module's own (before them on
+// ProcessFail, whose own step ends the chain).
 template <class S>
 using FlowSteps = std::function<void(Vorn::Core::SignalCommandBinder<S>& chain)>;
 
@@ -26,6 +27,9 @@ struct LevelFlowSteps {
     FlowSteps<LevelStarted> started;
     // LevelEnded, its only steps: the unit counts cleaned up.
     FlowSteps<LevelEnded> ended;
+    // ProcessFail, before LevelFailing: the revive offer (a run it cancels fires no
+    // LevelFailing).
+    FlowSteps<ProcessFail> processFail;
 };
 
 }  // namespace Halvren::LevelBased

@@ -9,6 +9,7 @@
 #include "src/analytics/AppsFlyerAnalyticsInstaller.h"
 #include "src/analytics/DebugLogAnalyticsInstaller.h"
 #include "src/analytics/FirebaseAnalyticsInstaller.h"
+#include "src/analytics/game/GameAnalyticsInstaller.h"
 #include "src/configs/ConfigsModuleInstaller.h"
 #include "src/core/app/CoreInstaller.h"
 #include "src/core/scenes/GameFlowInstaller.h"
@@ -19,6 +20,7 @@
 #include "src/saves/SavesInstaller.h"
 #include "src/sounds/SoundModule.h"
 #include "src/startup/GameplayFlowSteps.h"
+#include "src/startup/ReviveFlowSteps.h"
 #include "src/startup/StartSequence.h"
 #include "src/ui/UiInstaller.h"
 #include "src/wallet/WalletInstaller.h"
@@ -42,7 +44,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Halvren::Flow::GameFlowInstaller>("Game.Flow", Halvren::Flow::StartSequence(BindStartSequence)),
         AutoInstalledModule<Halvren::Input::InputInstaller>("Halvren.Input"),
         AutoInstalledModule<Vorn::Analytics::AnalyticsInstaller>("Vorn.Analytics"),
-        AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", GameplayFlowSteps()),
+        AutoInstalledModule<Halvren::LevelBased::LevelBasedInstaller>("Game.LevelBased", WithReviveOffer(GameplayFlowSteps())),
         AutoInstalledModule<Halvren::Mobrush::MobrushInstaller>("Game.Mobrush"),
         AutoInstalledModule<Halvren::Core::Advertising::FakeAdInstaller>("Vorn.Advertising.FakeAds"),
         AutoInstalledModule<Halvren::Core::Advertising::ApplovinMaxAdsInstaller>("Vorn.Advertising.ApplovinMax"),
@@ -51,7 +53,7 @@ std::vector<ModuleRegistration> ModuleRoster() {
         AutoInstalledModule<Vorn::Analytics::AnalyticsFacebookPlatformInstaller>("Vorn.Analytics.Facebook"),
         AutoInstalledModule<Vorn::Analytics::FirebaseAnalyticsInstaller>("Vorn.Analytics.Firebase"),
         AutoInstalledModule<Vorn::Wallet::WalletInstaller>("Vorn.Wallet"),
-        // GameAnalyticsInstaller, package "Game.Analytics"
+        AutoInstalledModule<Halvren::Analytics::GameAnalyticsInstaller>("Game.Analytics"),
     };
 }
 

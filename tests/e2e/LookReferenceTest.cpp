@@ -23,6 +23,7 @@
 #include "src/levels/LevelCompletedWindow.h"
 #include "src/levels/LevelFailedWindow.h"
 #include "src/levels/LevelSignals.h"
+#include "src/levels/revive/ReviveWindow.h"
 #include "src/startup/GameStartup.h"
 #include "src/ui/UiBuilder.h"
 #include "tests/support/EngineHarness.h"
@@ -124,6 +125,28 @@ TEST_F(LookReference, HomeCompletedAndFailedScreensMatchTheirPictures) {
     ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelFailedWindow>() != nullptr; }, 300));
     harness.RunFrames(40);
     ExpectPicture("failed_540x960");
+}
+
+// The revive offer over a failed main level (the tutorial offers none), a second into its
+// countdown.
+TEST_F(LookReference, TheReviveOfferMatchesItsPicture) {
+    Boot();
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<HomeWindow>() != nullptr && SplashGone(); }, 600));
+    harness.RunFrames(30);
+    Eng::Testing::TapScreen(harness, {270.0f, 480.0f});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<GameWindow>() != nullptr; }, 60));
+    Fire(LevelCompleting{});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelCompletedWindow>() != nullptr; }, 300));
+    harness.RunFrames(40);
+    Eng::Testing::TapObject(harness, Open<LevelCompletedWindow>()->nextButton->gameObject());
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<HomeWindow>() != nullptr; }, 600));
+    harness.RunFrames(30);
+    Eng::Testing::TapScreen(harness, {270.0f, 480.0f});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<GameWindow>() != nullptr; }, 60));
+    Fire(ProcessFail{});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<ReviveWindow>() != nullptr; }, 10));
+    harness.RunFrames(70);
+    ExpectPicture("revive_540x960");
 }
 
 // Both crowds stand where the home camera sees them, clear of the title and the hint.

@@ -13,7 +13,6 @@
 #include "src/core/flow/SignalWrapper.h"
 #include "src/core/flow/WaitFrameCommand.h"
 #include "src/core/scenes/GameSceneLoaded.h"
-#include "src/levels/CharacterBuilder.h"
 #include "src/levels/ILevelBuilder.h"
 #include "src/levels/ILevelsValidator.h"
 #include "src/levels/ITimeCounter.h"
@@ -45,6 +44,7 @@ LevelFlowSteps MarkedSteps() {
     steps.levelReady = [](auto& chain) { chain.template To<Marker<2>>(); };
     steps.started = [](auto& chain) { chain.template To<Marker<3>>(); };
     steps.ended = [](auto& chain) { chain.template To<Marker<4>>(); };
+    steps.processFail = [](auto& chain) { chain.template To<Marker<5>>(); };
     return steps;
 }
 
@@ -86,7 +86,6 @@ TEST(LevelBasedInstaller, BindsTheLevelServices) {
     EXPECT_EQ(c.Resolve<ILevelBuilder>(), c.Resolve<ILevelBuilder>());
     EXPECT_EQ(c.Resolve<ILevelConfigProvider>(), c.Resolve<ILevelConfigProvider>());
     EXPECT_NE(c.Resolve<ILevelsValidator>(), nullptr);
-    EXPECT_NE(c.Resolve<Mobrush::ICharacterBuilder>(), nullptr);
     EXPECT_NE(c.Resolve<ITimeCounterController>(), nullptr);
     // A new counter for every holder.
     EXPECT_NE(c.Resolve<ITimeCounter>(), c.Resolve<ITimeCounter>());
@@ -116,7 +115,7 @@ TEST(LevelBasedInstaller, BindsTheFifteenFlowsWithTheOtherModulesStepsInTheirPla
         {Name<LevelCompleting>(),
          {FireOf<LevelEnding>(), Name<WaitAfterLevelCompletingCommand>(), Name<WindowCreationWrapper<LevelCompletedWindow>>()}},
         {Name<LevelCompleted>(), {Name<MoveToNextLevelCommand>(), FireOf<LevelEnded>(), FireOf<SwitchingToHome>()}},
-        {Name<ProcessFail>(), {FireOf<LevelFailing>()}},
+        {Name<ProcessFail>(), {Name<Marker<5>>(), FireOf<LevelFailing>()}},
         {Name<LevelFailing>(),
          {FireOf<LevelEnding>(), Name<WaitBeforeLevelFailedCommand>(), Name<WindowCreationWrapper<LevelFailedWindow>>()}},
         {Name<LevelFailed>(), {FireOf<LevelEnded>(), FireOf<SkippingHome>()}},
@@ -124,7 +123,8 @@ TEST(LevelBasedInstaller, BindsTheFifteenFlowsWithTheOtherModulesStepsInTheirPla
         {Name<LevelEnded>(), {Name<Marker<4>>()}},
         {Name<LevelRestarting>(), {FireOf<LevelEnding>(), Name<Wait>(), FireOf<SkippingHome>()}},
         {Name<LevelFinish>(), {}},
-        {Name<Flow::GameSceneLoaded>(), {FireOf<SwitchingToHome>()}},
+        // The gameplay module starts the loop when the game scene has loaded.
+        {Name<Flow::GameSceneLoaded>(), {}},
     };
     const std::map<std::string, std::vector<std::string>> bound = {
         {Name<SwitchingToHome>(), FlowOf<SwitchingToHome>(c)},

@@ -3,6 +3,7 @@
 // templates whose buttons the tests press.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/scenes/GameSceneLoaded.h"
+#include "src/gameplay/characters/CharacterBuilder.h"
 #include "src/input/HotKeyDebug.h"
 #include "src/input/IInputProvider.h"
 #include "src/levels/GameWindow.h"
@@ -110,7 +112,9 @@ inline void RegisterTestWindows() {
 class LevelWorld {
 public:
     // Levels: 1 the tutorial on "meadow", 2 on "meadow", 3 on "field", 4 on a missing area.
-    explicit LevelWorld(LevelSettings settings = {}, LevelFlowSteps steps = {})
+    // `bindMore` adds other modules' bindings before the container starts.
+    explicit LevelWorld(LevelSettings settings = {}, LevelFlowSteps steps = {},
+                        const std::function<void(Eng::Container&)>& bindMore = {})
         : installer(std::move(steps)),
           configs(Configs({"t"}, {"m1", "m2", "m3"},
                           {Record("t", "meadow"), Record("m1", "meadow"), Record("m2", "field"),
@@ -126,8 +130,11 @@ public:
         container->Bind<Input::IInputProvider>().FromInstance(input);
         container->BindInterfacesTo<Input::HotKeyDebug, Input::IHotKeyDebug>().AsSingle();
         container->Bind<Vorn::Ui::UiBuilder>().AsSingle();
+        // The gameplay module's: the crowd owners of every built level.
+        container->Bind<Mobrush::ICharacterBuilder>().To<Mobrush::CharacterBuilder>().AsSingle();
         container->Inject(installer);
         installer.InstallBindings();
+        if (bindMore) bindMore(*container);
         container->Start();
         harness.engine().SetObjectHook([this](Eng::GameObject& root) { container->InjectGameObject(root); });
 

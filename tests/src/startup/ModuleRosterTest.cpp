@@ -33,8 +33,8 @@ TEST(ModuleRoster, ListsEachOfOurModulesOnceInDiscoveryOrder) {
         EXPECT_GE(index, previous) << name << " is listed out of order";
         previous = index;
     }
-    EXPECT_TRUE(seen.count("Vorn.Core"));
-    EXPECT_TRUE(seen.count("Game.Flow"));
+    // Every module of the roster is in.
+    EXPECT_EQ(seen.size(), kDiscoveryOrder.size());
 }
 
 }  // namespace
