@@ -1,5 +1,4 @@
 // Runs the game: the engine and its frame loop.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -12,12 +11,12 @@
 #include "app/GameAudio.h"
 #include "app/GameDisplay.h"
 #include "app/ScriptedTaps.h"
+#include "app/SeededRun.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
-#include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/autoplay/AutoPlayer.h"
@@ -41,13 +40,6 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
     return std::pair{*width, *height};
 }
 
-namespace {
-
-// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time)
-// depends on when it was run: 2024-01-01T00:00:00Z.
-constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
-
-}  // namespace
 std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int width, int height) {
     if (width <= 0 || height <= 0) return std::nullopt;
     if (text == "notch") return std::array<float, 4>{0.0f, 0.035f, 0.0f, 0.065f};
@@ -88,10 +80,7 @@ int RunGame(const GameOptions& options) {
         // a seed draws one and reports it, so that it can be run again.
         const bool seeded = options.seed.has_value() || autoplay;
         const std::uint32_t seed = options.seed ? *options.seed : (autoplay ? std::random_device{}() : 0u);
-        if (seeded) {
-            Eng::Random::InitState(seed);
-            if (auto* clock = engine.virtualClock()) clock->SetUtcNow(Eng::UtcTime(kSeededRunEpoch));
-        }
+        if (seeded) SeedRun(engine, seed);
         if (!options.safeArea.empty()) {
             // Pixels are read against the screen the run starts with; the insets then scale
             // with the screen.
