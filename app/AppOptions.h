@@ -21,6 +21,9 @@ struct GameOptions {
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
+    // Where the remote configuration is fetched from, over the variable and the settings
+    // asset; an empty text names none.
+    std::optional<std::string> remoteConfigUrl;
     // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
     // headless pictures, the renderer's automatic choice in a window.
     std::optional<int> msaa;
@@ -36,6 +39,9 @@ std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int w
 
 // "540x960" as (540, 960); none unless both are whole numbers from 16 to 8192.
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
+
+// Adds --remote-config-url to `command`, storing into `url`.
+CLI::Option* AddRemoteConfigUrlOption(CLI::App& command, std::optional<std::string>& url);
 
 // Runs the game with the options given; returns the process exit code.
 int RunGame(const GameOptions& options);

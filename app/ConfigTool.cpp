@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppOptions.h"
 #include "app/ToolStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,12 +65,8 @@ void AddConfigTool(CLI::App& app, int& exitCode) {
     CLI::App* show = config->add_subcommand(
         "show", "Run the start-up until the configuration is filled and the cache written, then print both as JSON");
     show->add_option("--data-dir", options->dataDir, "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
-    CLI::Option* url = show->add_option("--remote-config-url", options->remoteConfigUrl,
-                                        "Fetch the remote configuration from this URL (an empty text: none)");
-    show->callback([options, url, &exitCode] {
-        options->hasRemoteConfigUrl = url->count() > 0;
-        exitCode = Show(*options);
-    });
+    AddRemoteConfigUrlOption(*show, options->remoteConfigUrl);
+    show->callback([options, &exitCode] { exitCode = Show(*options); });
 }
 
 }  // namespace Mobrush::App

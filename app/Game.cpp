@@ -14,7 +14,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/platform/PlatformError.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -56,6 +58,7 @@ std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int w
 
 int RunGame(const GameOptions& options) {
     try {
+        if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
@@ -67,6 +70,8 @@ int RunGame(const GameOptions& options) {
             engineOptions.screenHeight = options.screen->second;
         }
         Eng::Engine engine(engineOptions);
+        // The engine has said why; a game that cannot keep its progress must not seem to run.
+        if (!engine.dataDirProblem().empty()) return 2;
         if (!options.safeArea.empty()) {
             // Pixels are read against the screen the run starts with; the insets then scale
             // with the screen.
@@ -91,6 +96,8 @@ int RunGame(const GameOptions& options) {
         for (const std::string& text : options.taps)
             if (auto tap = ParseTap(text)) taps.push_back(*tap);
         ScheduleTaps(engine, std::move(taps));
+        // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
+        Eng::QuitSignals::Install();
         engine.Run(frames);
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");

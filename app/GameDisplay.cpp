@@ -44,7 +44,7 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
                     captured_ = true;
                     Eng::Log::Info("Screenshot written to " + options_.screenshot);
                 } catch (const std::exception& e) {
-                    Eng::Log::Error("Cannot write the screenshot " + options_.screenshot + ": " + e.what());
+                    captureError_ = e.what();
                 }
             });
         });
@@ -62,7 +62,13 @@ int GameDisplay::Finish() {
     if (options_.screenshot.empty()) return 0;
     if (!headless_) {
         if (captured_) return 0;
-        std::fprintf(stderr, "mobrush: the window drew no last frame for the screenshot %s\n", options_.screenshot.c_str());
+        if (!captureError_.empty()) {
+            std::fprintf(stderr, "mobrush: cannot write the screenshot %s: %s\n", options_.screenshot.c_str(),
+                         captureError_.c_str());
+        } else {
+            std::fprintf(stderr, "mobrush: the window drew no last frame for the screenshot %s\n",
+                         options_.screenshot.c_str());
+        }
         return 1;
     }
     try {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<Eng::DesktopPlatform> window_;
     std::unique_ptr<Eng::HeadlessPlatform> headless_;
     bool captured_ = false;  // the window's screenshot was written
+    std::string captureError_;  // why the window's screenshot could not be written
 };
 
 }  // namespace Mobrush::App

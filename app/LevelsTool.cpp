@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/AppOptions.h"
 #include "app/ToolStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,12 +60,8 @@ void AddLevelsTool(CLI::App& app, int& exitCode) {
         "Run the start-up until the configuration is filled, then match every level record with the areas; "
         "exit 1 when an error is reported");
     validate->add_option("--data-dir", options->dataDir, "Persistent data folder (default $XDG_DATA_HOME/mobrush)");
-    CLI::Option* url = validate->add_option("--remote-config-url", options->remoteConfigUrl,
-                                            "Fetch the remote configuration from this URL (an empty text: none)");
-    validate->callback([options, url, &exitCode] {
-        options->hasRemoteConfigUrl = url->count() > 0;
-        exitCode = Validate(*options);
-    });
+    AddRemoteConfigUrlOption(*validate, options->remoteConfigUrl);
+    validate->callback([options, &exitCode] { exitCode = Validate(*options); });
 }
 
 }  // namespace Mobrush::App

@@ -20,7 +20,7 @@ constexpr double kGiveUpSeconds = 60.0;
 }  // namespace
 
 Eng::EngineOptions ToolEngineOptions(const ToolStartupOptions& options) {
-    if (options.hasRemoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(options.remoteConfigUrl);
+    if (options.remoteConfigUrl) Sdk::RemoteConfig::SetUrlOverride(*options.remoteConfigUrl);
     Eng::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.virtualClock = false;

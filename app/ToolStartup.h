@@ -1,6 +1,7 @@
 // Running the game's real start-up for a command-line tool, until the configuration is in.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,8 +11,8 @@ namespace Mobrush::App {
 // Where a tool's start-up runs, and which remote configuration it asks.
 struct ToolStartupOptions {
     std::string dataDir;
-    std::string remoteConfigUrl;
-    bool hasRemoteConfigUrl = false;
+    // --remote-config-url, when given (AddRemoteConfigUrlOption).
+    std::optional<std::string> remoteConfigUrl;
 };
 
 // Starts the game on `engine` (which runs on the real clock: remote fetches take wall-clock

@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
             },
             "N"));
     app.add_option("--screenshot", game.screenshot,
-                   "Write the frame drawn after --frames N frames (default 1) into this PNG file");
+                   "Write the frame drawn after --frames N frames (default 1) into this PNG file")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); },
+            "FILE"));
     app.add_option("--audio-out", game.audioOut,
                    "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
         ->needs(headless);
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
                 return ParseScreenSize(text) ? std::string() : "must be WxH in pixels, not '" + text + "'";
             },
             "WxH"));
+    AddRemoteConfigUrlOption(app, game.remoteConfigUrl);
 
     app.add_option("--msaa", game.msaa,
                    "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "

@@ -11,6 +11,19 @@ if(MOBRUSH_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(mobrush_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(MOBRUSH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MOBRUSH_FUZZ needs clang (the fuzz preset)")
+  endif()
+  # Every library is instrumented for the fuzzer's coverage; only the fuzz targets link its
+  # driver (fuzz/CMakeLists.txt).
+  # NOTE: clang 14 cannot emit the "function" check's data for coroutines under coverage
+  # ("Cannot represent a difference across sections"); that one check is left out.
+  target_compile_options(mobrush_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-sanitize=function -fno-sanitize-recover=undefined
+                                                   -fno-omit-frame-pointer)
+  target_link_options(mobrush_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+endif()
 if(MOBRUSH_FLAVOUR STREQUAL "Debug")
   target_compile_definitions(mobrush_options INTERFACE MOBRUSH_DEBUG_FLAVOUR=1)
 endif()

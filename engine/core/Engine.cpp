@@ -1,15 +1,22 @@
 // The frame loop, hooks, registry of live components and deferred destruction.
 #include "engine/core/Engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Resources.h"
 
 namespace Eng {
@@ -37,9 +44,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), hooks_(kPh
     lastClock_ = clock_->Now();
 
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    if (ec) Log::Error("Cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+    try {
+        Files::CreateFolders(dataDir_);
+        if (::access(dataDir_.c_str(), W_OK | X_OK) != 0) {
+            throw std::runtime_error(std::string("Cannot write into it: ") + std::strerror(errno));
+        }
+    } catch (const std::exception& e) {
+        dataDirProblem_ = e.what();
+        Log::Error("The data folder " + dataDir_.string() + " cannot be used: " + dataDirProblem_);
+    }
     if (options_.logToFile) {
         fileLog_ = std::make_shared<FileLogSink>(dataDir_ / "mobrush.log");
         Log::AddSink(fileLog_);
@@ -218,6 +231,11 @@ void Engine::Frame() {
 void Engine::Run(std::optional<std::int64_t> frames) {
     std::int64_t ran = 0;
     while (!quitRequested_ && (!frames || ran < *frames)) {
+        if (const int signal = QuitSignals::Received(); signal != 0) {
+            Log::Info(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            Quit();
+            break;
+        }
         const double start = clock_->Now();
         Frame();
         ++ran;

@@ -1,6 +1,7 @@
 // The frame loop: one Engine runs frames over its scenes, hooks and time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,9 +74,10 @@ public:
 
     // Runs one frame.
     void Frame();
-    // Runs frames until Quit() (or `frames` frames), pacing to the target frame rate on the
-    // real clock.
+    // Runs frames until Quit() (or `frames` frames, or a quit signal, see QuitSignals),
+    // pacing to the target frame rate on the real clock.
     void Run(std::optional<std::int64_t> frames = std::nullopt);
+    // Any thread.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -101,6 +103,9 @@ public:
     VirtualClock* virtualClock();
     PreferenceStore& preferences() { return *preferences_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Why the data folder cannot be created or written (logged once at start), or empty when
+    // it can. The engine runs either way; what it would store there is then lost.
+    const std::string& dataDirProblem() const { return dataDirProblem_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
     int targetFrameRate() const { return targetFrameRate_; }
@@ -146,11 +151,12 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::shared_ptr<FileLogSink> fileLog_;
     std::filesystem::path dataDir_;
+    std::string dataDirProblem_;
     std::filesystem::path assetsDir_;
     TimeState time_;
     double lastClock_ = 0.0;
     double fixedAccumulator_ = 0.0;
-    bool quitRequested_ = false;
+    std::atomic<bool> quitRequested_{false};
     int targetFrameRate_ = -1;
     bool runInBackground_ = true;
     std::vector<HookList> hooks_;

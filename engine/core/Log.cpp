@@ -1,10 +1,14 @@
 // Log routing and the console, file and capture sinks.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "engine/core/Files.h"
 
 namespace Eng {
 
@@ -199,9 +203,17 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
 }
 
 FileLogSink::FileLogSink(const std::filesystem::path& file) : path_(file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    file_ = std::fopen(file.c_str(), "a");
+    try {
+        Files::CreateFolders(file.parent_path());
+    } catch (const std::exception&) {
+        return;  // no log file; the engine reports an unusable data folder itself
+    }
+    // Readable by the owner only, and never appended through a link planted under the name.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) return;
+    file_ = ::fdopen(fd, "a");
+    if (!file_) ::close(fd);
 }
 
 FileLogSink::~FileLogSink() {

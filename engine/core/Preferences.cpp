@@ -1,10 +1,17 @@
 // The stored preferences file and the facade over the running engine's store.
 #include "engine/core/Preferences.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace Eng {
@@ -23,30 +30,84 @@ namespace {
 
 using StoredValues = std::map<std::string, std::variant<int, float, std::string>>;
 
-StoredValues Parse(const std::string& bytes) {
+// JSON has no text for these; written as text, read back as the float they were.
+constexpr const char* kNotANumber = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+
+int ReadInt(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (fits) return static_cast<int>(value.get<std::int64_t>());
+    }
+    throw std::runtime_error("an int value is " + JsonExcerpt(value));
+}
+
+float ReadFloat(const nlohmann::json& value) {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+            return static_cast<float>(number);
+        }
+    } else if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text == kNotANumber) return std::numeric_limits<float>::quiet_NaN();
+        if (text == kInfinity) return std::numeric_limits<float>::infinity();
+        if (text == kMinusInfinity) return -std::numeric_limits<float>::infinity();
+    }
+    throw std::runtime_error("a float value is " + JsonExcerpt(value));
+}
+
+nlohmann::json WriteFloat(float value) {
+    if (std::isnan(value)) return kNotANumber;
+    if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
+    return value;
+}
+
+StoredValues Parse(std::string_view bytes) {
     StoredValues values;
-    const auto doc = nlohmann::json::parse(bytes);
+    const auto doc = ParseJsonText(bytes);
     if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
     for (const auto& [key, entry] : doc.items()) {
+        if (!entry.is_object()) throw std::runtime_error("an entry is not an object");
         const std::string type = entry.at("type").get<std::string>();
+        const auto& value = entry.at("value");
         if (type == "int")
-            values[key] = entry.at("value").get<int>();
+            values[key] = ReadInt(value);
         else if (type == "float")
-            values[key] = entry.at("value").get<float>();
+            values[key] = ReadFloat(value);
         else
-            values[key] = entry.at("value").get<std::string>();
+            values[key] = value.get<std::string>();
     }
     return values;
 }
 
 }  // namespace
 
+std::optional<std::string> PreferenceStore::FindProblem(std::string_view bytes) {
+    try {
+        Parse(bytes);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
+
 void PreferenceStore::Load() {
-    auto read = Files::ReadWithBackup(file_);
+    auto read = Files::ReadWithBackup(file_, FindProblem);
     if (!read) return;
+    if (read->fromBackup && !read->problem.empty()) {
+        Log::Error("The stored preferences in " + file_.string() + " are damaged: " + read->problem);
+    }
     try {
         values_ = Parse(read->bytes);
-        if (read->fromBackup) Log::Warning("Stored preferences read from their backup copy");
+        if (read->fromBackup) {
+            Log::Warning("Stored preferences read from their backup copy");
+            dirty_ = true;  // the next write puts the sound copy back in place
+        }
         return;
     } catch (const std::exception& e) {
         Log::Error("The stored preferences in " + file_.string() +
@@ -54,22 +115,6 @@ void PreferenceStore::Load() {
     }
     values_.clear();
     dirty_ = true;  // the next write replaces the damaged file
-    // The previous version, when it is sound, is better than nothing; the next write keeps
-    // it as the backup instead of the damaged file.
-    if (read->fromBackup) return;
-    if (auto backup = Files::ReadAll(Files::BackupPath(file_))) {
-        try {
-            values_ = Parse(*backup);
-        } catch (const std::exception&) {
-            return;  // damaged too: start empty
-        }
-        Log::Warning("Stored preferences read from their backup copy");
-        try {
-            Files::SafeWrite(file_, *backup);
-        } catch (const std::exception& e) {
-            Log::Exception(e);  // the next Save tries again
-        }
-    }
 }
 
 void PreferenceStore::Save() {
@@ -79,15 +124,22 @@ void PreferenceStore::Save() {
         if (std::holds_alternative<int>(value))
             doc[key] = {{"type", "int"}, {"value", std::get<int>(value)}};
         else if (std::holds_alternative<float>(value))
-            doc[key] = {{"type", "float"}, {"value", std::get<float>(value)}};
+            doc[key] = {{"type", "float"}, {"value", WriteFloat(std::get<float>(value))}};
         else
             doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
     try {
-        Files::SafeWrite(file_, doc.dump(2), {.keepBackup = true});
+        Files::SafeWrite(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+                         {.keepBackup = true, .check = FindProblem});
         dirty_ = false;
+        if (!lastWriteError_.empty()) Log::Info("The stored preferences are written again");
+        lastWriteError_.clear();
     } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot write the stored preferences: ") + e.what());
+        // Said once: the store tries again at the end of every frame while it holds changes.
+        if (lastWriteError_ != e.what()) {
+            Log::Error(std::string("Cannot write the stored preferences: ") + e.what());
+        }
+        lastWriteError_ = e.what();
     }
 }
 
@@ -95,7 +147,10 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (auto* v = std::get_if<int>(&it->second)) return *v;
-    if (auto* f = std::get_if<float>(&it->second)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&it->second)) {
+        // Outside int's range (or NaN) a float has no int value.
+        if (*f >= -2147483648.0f && *f < 2147483648.0f) return static_cast<int>(*f);
+    }
     return defaultValue;
 }
 

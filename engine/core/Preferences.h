@@ -3,15 +3,19 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace Eng {
 
 // Kept as JSON in "<data folder>/prefs.json" and written safely (temporary file, flush,
 // rename, the previous file kept as ".bak") at Save(), at the end of any frame after a
-// change, and at shutdown. A damaged file is logged and replaced by the backup copy when that
-// is sound, else by an empty store. Main thread only.
+// change, and at shutdown. A damaged file (not JSON, nested too deeply, a value of the wrong
+// kind or out of its type's range) is logged and replaced by the backup copy when that is
+// sound, else by an empty store; a damaged file never replaces a sound backup. A write that
+// fails is logged once per reason, and retried at the next Save(). Main thread only.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);
@@ -29,6 +33,8 @@ public:
     // Writes now if anything changed since the last write.
     void Save();
     bool dirty() const { return dirty_; }
+    // Why `bytes` are not a readable store, or nullopt when they are.
+    static std::optional<std::string> FindProblem(std::string_view bytes);
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -37,6 +43,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    std::string lastWriteError_;
 };
 
 // The running engine's store.

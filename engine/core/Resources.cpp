@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonText.h"
 
 namespace Eng {
 
@@ -59,7 +60,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
     auto text = LoadText(path);
     if (!text) return std::nullopt;
-    return nlohmann::json::parse(*text);
+    return ParseJsonText(*text);
 }
 
 bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }

@@ -23,7 +23,7 @@ public:
     // .bytes, .png, .ttf, .otf, .wav, .ogg, or none.
     static std::optional<std::string> LoadText(const std::string& path);
     // LoadText parsed as JSON; nullopt when missing. Throws nlohmann::json::parse_error when
-    // the file is not valid JSON.
+    // the file is not valid JSON or nests deeper than kMaxJsonDepth (JsonText.h).
     static std::optional<nlohmann::json> LoadJson(const std::string& path);
     static bool Exists(const std::string& path);
     // Resource paths (without extension) of the files directly inside `folder`, sorted.

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/input/ControlPath.h"
 
 namespace Eng::Input {
@@ -49,7 +50,7 @@ InputActionType ParseType(const std::string& text, const std::string& where) {
 InputActionAsset InputActionAsset::FromJson(std::string_view text) {
     Json root;
     try {
-        root = Json::parse(text);
+        root = ParseJsonText<Json>(text);
     } catch (const Json::parse_error& error) {
         throw InputError(std::string("input action asset: not valid JSON: ") + error.what());
     }

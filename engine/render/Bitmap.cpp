@@ -1,7 +1,11 @@
 // PNG decoding and encoding through stb_image / stb_image_write, kept private to this file.
 #include "engine/render/Bitmap.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -95,20 +99,27 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
     const std::vector<std::uint8_t> bytes = EncodePng();
     std::filesystem::path temp = file;
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw BitmapError("Cannot write picture " + file.string());
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw BitmapError("Cannot write picture " + file.string());
+    auto fail = [&file, &temp](int error) {
+        ::unlink(temp.c_str());
+        throw BitmapError("Cannot write picture " + file.string() + ": " + std::strerror(error));
+    };
+    // Made anew: O_EXCL never follows a link planted under the temporary name.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) fail(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(error);
+        }
+        written += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw BitmapError("Cannot write picture " + file.string() + ": " + ec.message());
-    }
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(temp.c_str(), file.c_str()) != 0) fail(errno);
 }
 
 Bitmap::Difference Bitmap::Compare(const Bitmap& a, const Bitmap& b, int threshold) {

@@ -2,9 +2,15 @@
 // with the service's name. What does not depend on the storage is in AnalyticsOutboxShared.cpp.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include <sqlite3.h>
+
+#include "engine/core/Files.h"
 
 namespace Sdk {
 
@@ -43,8 +49,15 @@ void Check(sqlite3* db, int result) {
 }  // namespace
 
 AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file) : file_(file) {
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    try {
+        if (file.has_parent_path()) Eng::Files::CreateFolders(file.parent_path());
+    } catch (const std::exception&) {
+        // Opening the database below reports the folder's fault.
+    }
+    // Made here, readable by the owner only (SQLite gives its journal files the same rights),
+    // and never through a link planted under the name.
+    const int made = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (made >= 0) ::close(made);
     const int opened = sqlite3_open_v2(file.string().c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                        nullptr);

@@ -2,13 +2,17 @@
 // fetched and the activated values in the data folder, and answers from the activated ones.
 #include "sdk/remoteconfig/RemoteConfig.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -70,8 +74,24 @@ std::optional<std::string> UrlFromSettings() {
 std::int64_t ToMillis(RemoteConfig::Clock::time_point time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
-RemoteConfig::Clock::time_point FromMillis(std::int64_t millis) {
-    return RemoteConfig::Clock::time_point(std::chrono::milliseconds(millis));
+
+// A kept "time": whole milliseconds within what the clock's time points hold; anything else
+// is a damaged document.
+RemoteConfig::Clock::time_point ReadTime(const Json& value) {
+    using Duration = RemoteConfig::Clock::duration;
+    constexpr std::int64_t limit =
+        std::numeric_limits<Duration::rep>::max() /
+        std::chrono::duration_cast<Duration>(std::chrono::milliseconds(1)).count();
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const std::int64_t millis = value.get<std::int64_t>();
+        if (millis >= -limit && millis <= limit) {
+            return RemoteConfig::Clock::time_point(std::chrono::duration_cast<Duration>(std::chrono::milliseconds(millis)));
+        }
+    } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(limit)) {
+        return RemoteConfig::Clock::time_point(std::chrono::duration_cast<Duration>(
+            std::chrono::milliseconds(static_cast<std::int64_t>(value.get<std::uint64_t>()))));
+    }
+    throw std::runtime_error("a kept fetch time is " + Eng::JsonExcerpt(value));
 }
 
 Json EntriesToJson(const RemoteConfig::Entries& entries) {
@@ -85,7 +105,7 @@ RemoteConfig::Entries EntriesFromJson(const Json& json) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!it.value().is_string()) {
             throw RemoteConfigError(RemoteConfigErrorCode::MalformedBody,
-                                    "Remote config entry \"" + it.key() + "\" is not a text");
+                                    "Remote config entry \"" + Eng::Excerpt(it.key()) + "\" is not a text");
         }
         entries.emplace_back(it.key(), it.value().get<std::string>());
     }
@@ -97,7 +117,7 @@ RemoteConfig::Entries EntriesFromJson(const Json& json) {
 RemoteConfig::Entries ParseRemoteConfigDocument(const std::string& body) {
     Json document;
     try {
-        document = Json::parse(body);
+        document = Eng::ParseJsonText<Json>(body);
     } catch (const Json::exception& error) {
         throw RemoteConfigError(RemoteConfigErrorCode::MalformedBody,
                                 std::string("Remote config answer is not JSON: ") + error.what());
@@ -148,8 +168,15 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
     std::shared_ptr<RemoteConfig>& slot = DefaultSlot();
     if (slot == nullptr || slot->options_.url != options.url ||
         slot->options_.dataFolder != options.dataFolder ||
-        slot->options_.developerMode != options.developerMode) {
+        slot->options_.developerMode != options.developerMode || slot->abort_) {
         slot = std::make_shared<RemoteConfig>(std::move(options));
+        // A fetch still under way when the run ends would call back into a program that is
+        // being torn down: the engine's shutdown stops and waits for it first.
+        if (Eng::Engine* engine = Eng::Engine::TryCurrent()) {
+            engine->AddShutdownAction([weak = std::weak_ptr<RemoteConfig>(slot)] {
+                if (auto config = weak.lock()) config->AbortFetches();
+            });
+        }
     }
     return slot;
 }
@@ -160,7 +187,9 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options)
     Load();
 }
 
-RemoteConfig::~RemoteConfig() {
+RemoteConfig::~RemoteConfig() { AbortFetches(); }
+
+void RemoteConfig::AbortFetches() {
     abort_ = true;
     std::vector<Worker> workers;
     {
@@ -179,28 +208,47 @@ RemoteConfig::~RemoteConfig() {
     }
 }
 
+RemoteConfig::Store RemoteConfig::ParseStore(std::string_view bytes) {
+    const Json json = Eng::ParseJsonText<Json>(bytes);
+    if (!json.is_object()) throw std::runtime_error("the kept values are not a JSON object");
+    auto readSnapshot = [&json](const char* name) -> std::optional<Snapshot> {
+        auto it = json.find(name);
+        if (it == json.end() || !it->is_object()) return std::nullopt;
+        Snapshot snapshot;
+        snapshot.url = it->value("url", std::string());
+        snapshot.time = it->contains("time") ? ReadTime(it->at("time")) : Clock::time_point();
+        snapshot.entries = EntriesFromJson(it->at("entries"));
+        return snapshot;
+    };
+    return Store{readSnapshot("fetched"), readSnapshot("active")};
+}
+
+std::optional<std::string> RemoteConfig::FindStoreProblem(std::string_view bytes) {
+    try {
+        ParseStore(bytes);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return Eng::DescribeException(error);
+    }
+}
+
 void RemoteConfig::Load() {
     std::optional<Eng::Files::ReadResult> kept;
     try {
-        kept = Eng::Files::ReadWithBackup(storeFile_);
+        kept = Eng::Files::ReadWithBackup(storeFile_, FindStoreProblem);
     } catch (const std::exception& error) {
         Eng::Log::Error(std::string("Kept remote config values could not be read: ") + error.what());
     }
     if (!kept) return;
+    if (kept->fromBackup && !kept->problem.empty()) {
+        Eng::Log::Warning("Kept remote config values in " + storeFile_.string() + " are damaged (" + kept->problem +
+                          "); reading their backup");
+    }
     try {
-        const Json json = Json::parse(kept->bytes);
-        auto readSnapshot = [&json](const char* name) -> std::optional<Snapshot> {
-            auto it = json.find(name);
-            if (it == json.end() || !it->is_object()) return std::nullopt;
-            Snapshot snapshot;
-            snapshot.url = it->value("url", std::string());
-            snapshot.time = FromMillis(it->value("time", std::int64_t{0}));
-            snapshot.entries = EntriesFromJson(it->at("entries"));
-            return snapshot;
-        };
+        Store store = ParseStore(kept->bytes);
         std::lock_guard lock(mutex_);
-        fetched_ = readSnapshot("fetched");
-        active_ = readSnapshot("active");
+        fetched_ = std::move(store.fetched);
+        active_ = std::move(store.active);
     } catch (const std::exception& error) {
         // The kept values are a cache of the server's: starting without them only costs a fetch.
         Eng::Log::Error("Kept remote config values in " + storeFile_.string() +
@@ -222,7 +270,7 @@ void RemoteConfig::StoreLocked() const {
     json["active"] = writeSnapshot(active_);
     try {
         Eng::Files::SafeWrite(storeFile_, json.dump(2, ' ', false, Json::error_handler_t::replace),
-                              {.keepBackup = true});
+                              {.keepBackup = true, .check = FindStoreProblem});
     } catch (const std::exception& error) {
         throw RemoteConfigError(RemoteConfigErrorCode::Storage,
                                 std::string("Remote config values could not be kept: ") + error.what());
@@ -247,7 +295,7 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCallbac
         bool fresh = false;
         {
             std::lock_guard lock(mutex_);
-            fresh = fetched_ && fetched_->url == options_.url && fetched_->time <= now &&
+            fresh = fetched_ && fetched_->url == RedactUrl(options_.url) && fetched_->time <= now &&
                     now - fetched_->time < cacheExpiration;
         }
         if (fresh) {
@@ -279,7 +327,7 @@ void RemoteConfig::RunFetch(Clock::time_point startedAt, FetchCallback done) {
         }
         Entries entries = ParseRemoteConfigDocument(response.body);
         std::lock_guard lock(mutex_);
-        fetched_ = Snapshot{options_.url, startedAt, std::move(entries)};
+        fetched_ = Snapshot{RedactUrl(options_.url), startedAt, std::move(entries)};
         StoreLocked();
     } catch (...) {
         failure = std::current_exception();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ public:
     // resource; nullopt when none of them names one (an empty text names none).
     static std::optional<std::string> ConfiguredUrl();
     // The instance for the configured URL over the running engine's data folder and clock,
-    // made anew when the URL, the folder or the developer mode changed. Throws
+    // made anew when the URL, the folder or the developer mode changed, or when an engine's
+    // shutdown aborted the previous one. Throws
     // RemoteConfigError (NotConfigured) when no URL is configured.
     static std::shared_ptr<RemoteConfig> DefaultInstance();
 
@@ -79,6 +81,10 @@ public:
     // and `done` is called there, with the RemoteConfigError on failure; a failure leaves the
     // kept values as they were.
     void FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback done);
+    // Aborts the fetches under way and waits for them (their callbacks run, with a network
+    // error, before this returns); fetches asked for later fail at once. The default instance
+    // does this when the engine it was made under shuts down, so no fetch outlives the run.
+    void AbortFetches();
     // Makes the fetched values the active ones and keeps them; true when there were fetched
     // values not activated yet, false when nothing changed.
     std::future<bool> ActivateAsync();
@@ -91,12 +97,26 @@ public:
 
     const RemoteConfigOptions& Options() const { return options_; }
 
+    // Why `bytes` are not a readable store of kept values, or nullopt when they are. A store
+    // that is not JSON, nests too deeply, or holds a value of the wrong kind or out of range
+    // (a fetch time beyond what the clock holds) is damaged: its backup is read instead when
+    // that is sound, else the kept values are dropped.
+    static std::optional<std::string> FindStoreProblem(std::string_view bytes);
+
 private:
     struct Snapshot {
+        // Redacted as in the log (RedactUrl): credentials and keys never reach the disk.
+        // NOTE: so two URLs that differ only there count as the same source of values.
         std::string url;
         Clock::time_point time;
         Entries entries;
     };
+    struct Store {
+        std::optional<Snapshot> fetched;
+        std::optional<Snapshot> active;
+    };
+    // The kept values of the store file; throws when the bytes are no such store.
+    static Store ParseStore(std::string_view bytes);
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -4,16 +4,31 @@
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "src/configs/CacheSaver.h"
 
 namespace Vorn::Configs {
+
+namespace {
+
+std::optional<std::string> FindProblem(std::string_view bytes) {
+    try {
+        CacheSaver::FromFileBytes(std::string(bytes));
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return Eng::DescribeException(error);
+    }
+}
+
+}  // namespace
 
 CacheIoWorker::CacheIoWorker() : filename_(Eng::Application::PersistentDataPath() / FileName) {}
 
 Eng::Task<std::optional<std::string>> CacheIoWorker::Read() {
-    std::optional<Eng::Files::ReadResult> read = Eng::Files::ReadWithBackup(filename_);
+    std::optional<Eng::Files::ReadResult> read = Eng::Files::ReadWithBackup(filename_, FindProblem);
     if (!read) return Eng::Task<std::optional<std::string>>::FromResult(std::optional<std::string>());
     if (read->fromBackup) {
-        Eng::Log::Warning("Config cache " + filename_.string() + " is missing; reading its backup " +
+        const std::string state = read->problem.empty() ? "is missing" : "cannot be read (" + read->problem + ")";
+        Eng::Log::Warning("Config cache " + filename_.string() + " " + state + "; reading its backup " +
                           Eng::Files::BackupPath(filename_).string());
     }
     return Eng::Task<std::optional<std::string>>::FromResult(std::optional<std::string>(std::move(read->bytes)));
@@ -21,7 +36,7 @@ Eng::Task<std::optional<std::string>> CacheIoWorker::Read() {
 
 bool CacheIoWorker::Write(const std::string& data) {
     try {
-        Eng::Files::SafeWrite(filename_, data, {.keepBackup = true});
+        Eng::Files::SafeWrite(filename_, data, {.keepBackup = true, .check = FindProblem});
         return true;
     } catch (const std::exception& error) {
         Eng::Log::Error("Config cache could not be written: " + Eng::DescribeException(error));

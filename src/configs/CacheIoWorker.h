@@ -20,11 +20,13 @@ public:
     const std::filesystem::path& Filename() const { return filename_; }
 
     // The file's bytes, or none when there is no file; an already completed task. A missing
-    // file whose ".bak" survived an interrupted write is read from the ".bak" (with a warning).
+    // file whose ".bak" survived an interrupted write is read from the ".bak" (with a warning),
+    // and so is a file that is no readable cache while its ".bak" is one: the player keeps the
+    // variants the cache held.
     Eng::Task<std::optional<std::string>> Read();
     // Writes through a temporary file flushed to disk and renamed over the file, the previous
-    // content kept as ".bak", so a cache file exists at every instant. False on failure (logged);
-    // the previous file then stays.
+    // content kept as ".bak" (unless the file is no readable cache and the ".bak" is), so a
+    // cache file exists at every instant. False on failure (logged); the previous file then stays.
     bool Write(const std::string& data);
 
 private:

@@ -15,7 +15,14 @@ FirebaseRemoteConfigWrapper::FirebaseRemoteConfigWrapper() {
     try {
         remoteConfig_ = Sdk::RemoteConfig::DefaultInstance();
     } catch (const std::exception& error) {
-        Eng::Log::Exception(error);
+        auto* serviceError = dynamic_cast<const Sdk::RemoteConfigError*>(&error);
+        if (serviceError != nullptr && serviceError->ErrorCode() == Sdk::RemoteConfigErrorCode::NotConfigured) {
+            // A build without a service URL is a deliberate state: the built-in texts stand in.
+            Eng::Log::Warning(std::string("<color=yellow>") + error.what() +
+                              "; the built-in configuration applies</color>");
+        } else {
+            Eng::Log::Exception(error);
+        }
     }
 }
 

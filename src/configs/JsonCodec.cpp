@@ -37,11 +37,13 @@ std::string JsonKindName(const Json& json) {
 
 std::string PathSuffix(const std::string& path) {
     if (path.empty()) return "";
-    return ". Path '" + path + "'";
+    return ". Path '" + Eng::Excerpt(path, 240) + "'";
 }
 
+// Member names come from the text: only their start goes into the path.
 std::string JoinPath(const std::string& path, const std::string& member) {
-    return path.empty() ? member : path + "." + member;
+    const std::string shown = Eng::Excerpt(member, 40);
+    return path.empty() ? shown : path + "." + shown;
 }
 
 std::string IndexPath(const std::string& path, std::size_t index) {
@@ -63,9 +65,7 @@ std::string Trim(const std::string& text) {
 namespace {
 
 [[noreturn]] void FailConvert(const Json& json, const std::string& type, const std::string& path) {
-    Fail("Error converting value " + json.dump(-1, ' ', false, Json::error_handler_t::replace) +
-             " to type '" + type + "'",
-         path);
+    Fail("Error converting value " + Eng::JsonExcerpt(json) + " to type '" + type + "'", path);
 }
 
 // A whole-text integer, as configuration texts sometimes quote numbers.
@@ -168,7 +168,7 @@ void JsonCodec<std::int64_t>::Read(const Json& json, std::int64_t& target,
 void JsonCodec<float>::Read(const Json& json, float& target, const std::string& path) {
     const double value = Detail::ReadDouble(json, TypeName(), path);
     if (std::fabs(value) > std::numeric_limits<float>::max()) {
-        Detail::Fail("Value " + json.dump() + " is outside the range of 'Single'", path);
+        Detail::Fail("Value " + Eng::JsonExcerpt(json) + " is outside the range of 'Single'", path);
     }
     target = static_cast<float>(value);
 }

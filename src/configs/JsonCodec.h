@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Vorn::Configs {
 
 // Member order of the text is kept, so that a later duplicate or a later case-insensitive
@@ -145,7 +147,7 @@ public:
             return;
         }
         if (!json.is_string()) {
-            Detail::Fail("Error converting value " + json.dump() + " to type '" + typeName_ + "'",
+            Detail::Fail("Error converting value " + Eng::JsonExcerpt(json) + " to type '" + typeName_ + "'",
                          path);
         }
         const auto& text = json.get_ref<const std::string&>();
@@ -161,7 +163,7 @@ public:
                 return;
             }
         }
-        Detail::Fail("Requested value '" + text + "' was not found in '" + typeName_ + "'", path);
+        Detail::Fail("Requested value '" + Eng::Excerpt(text) + "' was not found in '" + typeName_ + "'", path);
     }
 
     Json Write(E value) const {
@@ -298,7 +300,7 @@ const typename JsonTypeTable<Base>::Entry& JsonTypeTable<Base>::Resolve(
             return entry;
         }
     }
-    Detail::Fail("Type specified in JSON '" + text + "' is not known as a '" + baseTypeName_ + "'",
+    Detail::Fail("Type specified in JSON '" + Eng::Excerpt(text) + "' is not known as a '" + baseTypeName_ + "'",
                  path);
 }
 

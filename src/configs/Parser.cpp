@@ -1,6 +1,7 @@
 // The JSON parser of configuration texts.
 #include "src/configs/Parser.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -13,7 +14,7 @@ void Parser::ParseDocument(const std::string& text, const std::string& typeName,
     }
     Json json;
     try {
-        json = Json::parse(text);
+        json = Eng::ParseJsonText<Json>(text);
     } catch (const Json::exception& error) {
         throw ConfigParseError("Malformed JSON for '" + typeName + "': " + error.what());
     }

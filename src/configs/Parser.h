@@ -8,7 +8,8 @@
 
 namespace Vorn::Configs {
 
-// Strict JSON: one value, no trailing text, no comments. The member rules (exact then
+// Strict JSON: one value, no trailing text, no comments, arrays and objects nested at most
+// Eng::kMaxJsonDepth deep. The member rules (exact then
 // case-insensitive names, unknown members ignored, nulls ignored, enumerations by name or
 // number, "$type" for base-typed members) are the codecs' (JsonCodec.h).
 // NOTE: a text that is empty or the JSON null fails: the property could only be emptied by

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Halvren::LevelBased {
 
 namespace {
@@ -82,37 +84,11 @@ private:
         return Member(child, path_.empty() ? name : path_ + "." + name, file_);
     }
     std::string Describe() const {
-        std::string text;
-        Sketch(value_, text);
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        // The excerpt stops walking once it is long enough: a description may nest deeper than
+        // a recursive dump could take.
+        std::string text = Eng::JsonExcerpt(value_, 41);
+        if (text.size() > 40) text = Eng::Excerpt(text, 37);
         return text;
-    }
-    // The start of a value's JSON text, a little past what Describe shows. NOTE: it stops
-    // there rather than writing the whole value: a description may nest deeper than the
-    // call stack could walk, and every level writes at least one character.
-    static void Sketch(const Json& value, std::string& text) {
-        constexpr std::size_t kEnough = 41;
-        if (text.size() >= kEnough) return;
-        if (value.is_array()) {
-            text += '[';
-            for (std::size_t i = 0; i < value.size() && text.size() < kEnough; ++i) {
-                if (i > 0) text += ',';
-                Sketch(value[i], text);
-            }
-            text += ']';
-        } else if (value.is_object()) {
-            text += '{';
-            bool first = true;
-            for (auto it = value.begin(); it != value.end() && text.size() < kEnough; ++it) {
-                if (!first) text += ',';
-                first = false;
-                text += Json(it.key()).dump() + ':';
-                Sketch(it.value(), text);
-            }
-            text += '}';
-        } else {
-            text += value.dump();
-        }
     }
 
     const Json& value_;
@@ -159,7 +135,7 @@ AreaPoint ReadPoint(const Member& member, float afterZ) {
 AreaDescription AreaDescription::Parse(std::string_view text, const std::string& file, std::string areaId) {
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
+        json = Eng::ParseJsonText<Json>(text);
     } catch (const Json::exception& error) {
         // Not only syntax: a number too large for a double is reported as out of range.
         throw AreaDescriptionError(file + ": is not valid JSON: " + error.what());

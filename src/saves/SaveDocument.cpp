@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
+
 namespace Vorn::Saves {
 
 namespace {
@@ -152,13 +154,13 @@ std::int64_t ToUnixMilliseconds(const SaveDocument& value) {
         if (inner->is_number_unsigned() &&
             inner->get<std::uint64_t>() >
                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            throw std::invalid_argument("Date-time out of range: " + value.dump());
+            throw std::invalid_argument("Date-time out of range: " + Eng::JsonExcerpt(value));
         }
         return inner->get<std::int64_t>();
     } else if (inner->is_string()) {
         if (auto ms = ParseIso8601(inner->get_ref<const std::string&>())) return *ms;
     }
-    throw std::invalid_argument("Not a date-time: " + value.dump());
+    throw std::invalid_argument("Not a date-time: " + Eng::JsonExcerpt(value));
 }
 
 Eng::UtcTime FromDocument(const SaveDocument& value) {
@@ -179,7 +181,7 @@ SaveDocument ParseSaveText(std::string_view utf8, std::string_view uniqueRootMem
         }
         return true;
     };
-    SaveDocument document = SaveDocument::parse(utf8.begin(), utf8.end(), callback);
+    SaveDocument document = Eng::ParseJsonText<SaveDocument>(utf8, callback);
     if (!document.is_object()) throw std::runtime_error("Save text is not a JSON object");
     return document;
 }

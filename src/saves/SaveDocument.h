@@ -51,7 +51,8 @@ public:
         : std::runtime_error("Duplicate " + member + " in save file") {}
 };
 
-// Parses JSON text (UTF-8) whose root must be an object. A second root member named
+// Parses JSON text (UTF-8) whose root must be an object, nested at most Eng::kMaxJsonDepth
+// deep (deeper fails as malformed text does). A second root member named
 // `uniqueRootMember` throws DuplicateMemberError; other repeated members replace the earlier
 // value in its place. Other faults throw nlohmann::json::exception or std::runtime_error.
 SaveDocument ParseSaveText(std::string_view utf8, std::string_view uniqueRootMember = {});

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 
 namespace Vorn::Saves {
@@ -51,7 +52,7 @@ SaveEncryptionSettings FromObject(const nlohmann::json& json) {
 SaveEncryptionSettings SaveEncryptionSettings::FromJson(const std::string& jsonText) {
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(jsonText);
+        json = Eng::ParseJsonText(jsonText);
     } catch (const std::exception& error) {
         Fail(error.what());
     }

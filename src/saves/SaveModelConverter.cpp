@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
 #include "src/saves/SaveClock.h"
 
 namespace Vorn::Saves {
@@ -50,7 +51,7 @@ std::int32_t SaveModelConverter::ReadVersion(const SaveDocument& header) {
     }
     if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
-        throw std::runtime_error("Invalid serialization version in save header: " + it->dump());
+        throw std::runtime_error("Invalid serialization version in save header: " + Eng::JsonExcerpt(*it));
     }
     return static_cast<std::int32_t>(value);
 }

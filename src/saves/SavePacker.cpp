@@ -38,12 +38,16 @@ std::string SavePacker::Pack(const SaveDocument& json) const {
     return packed;
 }
 
+SaveDocument SavePacker::Decrypt(const std::string& raw) const {
+    auto decryptor = EncryptionHelper::Decryptor(Key(), raw, encKeySize);
+    return BsonCodec::Decode(decryptor.ReadToEnd(), SaveModelConverter::HeaderKey);
+}
+
 std::optional<SaveDocument> SavePacker::Unpack(const std::optional<std::string>& raw) const {
     if (!raw) return std::nullopt;
-    const CipherKey& key = Key();
+    Key();  // a missing key is the settings' fault, not the file's
     try {
-        auto decryptor = EncryptionHelper::Decryptor(key, *raw, encKeySize);
-        return BsonCodec::Decode(decryptor.ReadToEnd(), SaveModelConverter::HeaderKey);
+        return Decrypt(*raw);
     } catch (const DuplicateMemberError&) {
         throw;  // a readable save with a broken document, not a text file
     } catch (const std::exception&) {

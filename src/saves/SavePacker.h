@@ -34,6 +34,9 @@ public:
 
     std::optional<SaveDocument> Unpack(const std::optional<std::string>& raw) const override;
     std::string Pack(const SaveDocument& json) const override;
+    // The first half of Unpack: the document of packed bytes, without the text fallback.
+    // Throws the reason when `raw` cannot be decrypted or holds no BSON document.
+    SaveDocument Decrypt(const std::string& raw) const;
 
 private:
     const CipherKey& Key() const;

@@ -37,6 +37,15 @@ Eng::Task<SaveParsingResult> SavePipeline::GetSaveModelAsync(std::shared_ptr<ISa
     co_return SaveParsingResult::Corrupted();
 }
 
+std::optional<std::string> SavePipeline::FindProblem(std::string_view raw) const {
+    try {
+        parser_->FromJson(converter_->ConvertToLatest(packer_->Unpack(std::string(raw))));
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return Eng::DescribeException(error);
+    }
+}
+
 std::string SavePipeline::ToJson(const SaveModel& model) const { return parser_->ToJson(model).dump(2); }
 
 }  // namespace Vorn::Saves

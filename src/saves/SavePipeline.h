@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/async/Task.h"
 #include "src/saves/SaveConverter.h"
@@ -31,6 +32,9 @@ public:
                                                    std::optional<std::string> cid);
     // The model's document as indented JSON text.
     std::string ToJson(const SaveModel& model) const;
+    // Why `raw` is not a save the read path can use (it fails to unpack, convert or parse),
+    // or nullopt when it is. Logs as the read path does (the text fallback's warning).
+    std::optional<std::string> FindProblem(std::string_view raw) const;
 
     ISavePacker& packer() const { return *packer_; }
     ISaveParser& parser() const { return *parser_; }

@@ -8,6 +8,20 @@
 
 namespace Vorn::Saves {
 
+namespace {
+
+// now - savedAt, held at the longest span the type has when a date far in the past (or the
+// future) would overflow it: such a save is old (or new) beyond any rule that asks.
+SaveTimeSpan TimeBetween(Eng::UtcTime savedAt, Eng::UtcTime now) {
+    SaveTimeSpan::rep span = 0;
+    if (__builtin_sub_overflow(now.time_since_epoch().count(), savedAt.time_since_epoch().count(), &span)) {
+        return savedAt < now ? SaveTimeSpan::max() : SaveTimeSpan::min();
+    }
+    return SaveTimeSpan(span);
+}
+
+}  // namespace
+
 Saver::Saver(Eng::Injector& injector)
     : Saver(injector.Resolve<ISaveablesRegistry>(), injector.Resolve<ISaveInjector>()) {}
 
@@ -29,7 +43,7 @@ void Saver::LoadFromSave(const SaveData& saveData) {
         }
     }
     const Eng::UtcTime now = UtcNow();
-    const SaveTimeSpan timeSinceSave = now - savedAt;
+    const SaveTimeSpan timeSinceSave = TimeBetween(savedAt, now);
     for (const auto& saveable : saveables) saveable->OnPostLoad(timeSinceSave, now);
 }
 

@@ -7,13 +7,11 @@
 
 namespace Mobrush::Testing {
 
-// True for a line that a start-up without faults still logs as an error:
-// - the shipped settings name no remote configuration service: its absence is reported once,
-//   and the built-in texts stand in;
-// - in the Debug flavour the "Enable saves" switch applies its value when it is added, and
-//   applying "on" while saving is not blocked for debugging reports that nothing was blocking.
+// True for a line that a start-up without faults still logs as an error: in the Debug flavour
+// the "Enable saves" switch applies its value when it is added, and applying "on" while saving
+// is not blocked for debugging reports that nothing was blocking. (The shipped settings name
+// no remote configuration service; that is one warning, not an error.)
 inline bool IsExpectedStartupReport(const std::string& text) {
-    if (text.find("No remote config URL is configured") != std::string::npos) return true;
     return Eng::Application::IsDebugFlavour() &&
            text.find("trying to remove Debug blocking context when it wasn't blocking!") != std::string::npos;
 }

@@ -37,8 +37,9 @@ constexpr const char* kAsset = R"js({
 // Frames of 1/60 s: 12 frames are the default tap time.
 class InputActionTest : public testing::Test {
 protected:
-    void SetUp() override {
-        asset.emplace(InputActionAsset::FromJson(kAsset));
+    void SetUp() override { Load(kAsset); }
+    void Load(const std::string& text) {
+        asset.emplace(InputActionAsset::FromJson(text));
         for (InputAction* action : asset->actionMaps()[0]->actions()) recorder.Watch(*action);
         asset->Enable();
     }
@@ -53,9 +54,23 @@ struct TapCase {
     const char* label;
     int heldFrames;
     Lines tapPhases;
+    double frameSeconds = 1.0 / 60.0;
+    // The touch binding's interaction.
+    std::string interaction = "Tap";
 };
 
-class TouchTapTime : public InputActionTest, public testing::WithParamInterface<TapCase> {};
+void PrintTo(const TapCase& c, std::ostream* out) { *out << c.label; }
+
+class TouchTapTime : public InputActionTest, public testing::WithParamInterface<TapCase> {
+protected:
+    void SetUp() override {
+        harness.clock().SetFrameSeconds(GetParam().frameSeconds);
+        std::string text = kAsset;
+        const std::string binding = R"("interactions": "Tap")";
+        text.replace(text.find(binding), binding.size(), R"("interactions": ")" + GetParam().interaction + "\"");
+        Load(text);
+    }
+};
 
 TEST_P(TouchTapTime, PerformsOnlyWhenReleasedWithinTheTapTime) {
     harness.touch().FeedTouchBegan(1, {100, 200});
@@ -76,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TapCase{"SameFrame", -1, {"Tap started", "Tap performed"}},
                     TapCase{"Short", 5, {"Tap started", "Tap performed"}},
                     TapCase{"AtTheLimit", 11, {"Tap started", "Tap performed"}},
+                    // Released exactly at the tap time (16 frames of 1/64 s after the press,
+                    // both exact in binary): the limit is inclusive.
+                    TapCase{"ExactlyAtTheLimit", 15, {"Tap started", "Tap performed"}, 1.0 / 64.0, "Tap(duration=0.25)"},
                     TapCase{"JustPast", 13, {"Tap started", "Tap canceled"}},
                     TapCase{"Long", 60, {"Tap started", "Tap canceled"}}),
     [](const testing::TestParamInfo<TapCase>& info) { return std::string(info.param.label); });

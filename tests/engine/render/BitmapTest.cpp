@@ -35,6 +35,24 @@ TEST(Bitmap, PngRoundTripKeepsEveryByte) {
     EXPECT_EQ(loaded.pixels(), original.pixels());
 }
 
+TEST(Bitmap, SavingSaysWhyItFailsAndNeverWritesThroughAPlantedLink) {
+    Testing::TempDir dir;
+    const Bitmap picture = Gradient(4, 4);
+    try {
+        picture.SavePng(dir.path() / "no" / "folder.png");
+        FAIL() << "written";
+    } catch (const BitmapError& e) {
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+    }
+    const auto victim = dir.path() / "victim";
+    std::ofstream(victim) << "untouched";
+    std::filesystem::create_symlink(victim, dir.path() / "shot.png.tmp");
+    picture.SavePng(dir.path() / "shot.png");
+    EXPECT_EQ(Bitmap::LoadPng(dir.path() / "shot.png").pixels(), picture.pixels());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+}
+
 TEST(Bitmap, RefusesWhatIsNoPicture) {
     Testing::TempDir dir;
     const auto file = dir.path() / "not.png";

@@ -2,8 +2,12 @@
 // typed parameters.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <filesystem>
 
 #include "tests/support/EngineHarness.h"
 
@@ -81,6 +85,18 @@ TEST(AnalyticsOutbox, UpgradesAnOutboxWrittenBeforeRecordsHadAPlatform) {
     EXPECT_EQ(records[0].kind, RecordKind::Event);
     EXPECT_EQ(records[0].parameters.at(0).name, "config_name");
     EXPECT_EQ(records[1].platform, "appsflyer");
+}
+
+TEST(AnalyticsOutbox, TheFileAndItsJournalAreTheOwnersOnly) {
+    Eng::Testing::TempDir dir;
+    const auto file = dir.path() / AnalyticsOutbox::FileName;
+    AnalyticsOutbox outbox(file);
+    outbox.LogEvent("e", {}, Clock::now());
+    for (const auto& made : std::filesystem::directory_iterator(dir.path())) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << made.path();
+    }
 }
 
 TEST(AnalyticsOutbox, ReadsAfterAnIdAndDropsDeliveredEvents) {

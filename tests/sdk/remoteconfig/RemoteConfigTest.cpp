@@ -113,7 +113,7 @@ TEST_F(RemoteConfigTest, FailuresCarryTheirErrorCodeAndKeepTheValues) {
 
     struct Case {
         int status;
-        const char* body;
+        std::string body;
         RemoteConfigErrorCode code;
     };
     const Case cases[] = {
@@ -123,13 +123,15 @@ TEST_F(RemoteConfigTest, FailuresCarryTheirErrorCodeAndKeepTheValues) {
         {200, R"(["entries"])", RemoteConfigErrorCode::MalformedBody},
         {200, R"({"values":{}})", RemoteConfigErrorCode::MalformedBody},
         {200, R"({"entries":{"k":5}})", RemoteConfigErrorCode::MalformedBody},
+        {200, "{\"entries\":{\"k\":\"v\"},\"x\":" + std::string(80'000, '[') + std::string(80'000, ']') + "}",
+         RemoteConfigErrorCode::MalformedBody},
     };
     for (const Case& c : cases) {
         server_.SetResponse(c.status, c.body);
         long status = 0;
         const std::exception_ptr error = Fetch(config);
-        ASSERT_NE(error, nullptr) << c.body;
-        EXPECT_EQ(CodeOf(error, &status), c.code) << c.body;
+        ASSERT_NE(error, nullptr) << c.body.substr(0, 80);
+        EXPECT_EQ(CodeOf(error, &status), c.code) << c.body.substr(0, 80);
         if (c.code == RemoteConfigErrorCode::HttpStatus) {
             EXPECT_EQ(status, c.status);
         }
@@ -156,6 +158,90 @@ TEST_F(RemoteConfigTest, DamagedKeptValuesAreDroppedNotFatal) {
     server_.SetResponse(200, R"({"entries":{"k":"v"}})");
     EXPECT_EQ(Fetch(config), nullptr);
     EXPECT_TRUE(config.LastFetchTime().has_value());
+}
+
+// Kept values a launch cannot use: dropped (or read from their backup), never undefined.
+TEST_F(RemoteConfigTest, KeptValuesOutOfRangeOrNestedTooDeeplyAreDamaged) {
+    const std::string kStore = data_.path() / RemoteConfig::StoreFileName;
+    const std::string cases[] = {
+        R"({"fetched":{"url":"u","time":1e300,"entries":{}},"active":null})",
+        R"({"fetched":{"url":"u","time":9223372036854775807,"entries":{}},"active":null})",
+        R"({"fetched":{"url":"u","time":18446744073709551615,"entries":{}},"active":null})",
+        R"({"fetched":{"url":"u","time":"soon","entries":{}},"active":null})",
+        R"({"fetched":{"url":"u","time":0,"entries":{}},"active":)" + std::string(80'000, '[') +
+            std::string(80'000, ']') + "}",
+    };
+    for (const std::string& text : cases) {
+        Eng::Testing::EngineHarness harness;
+        Eng::Files::SafeWrite(kStore, text);
+        RemoteConfig config(Options());
+        EXPECT_FALSE(config.LastFetchTime().has_value()) << text.substr(0, 80);
+        EXPECT_TRUE(harness.capture().Contains("are damaged and were dropped")) << text.substr(0, 80);
+    }
+}
+
+TEST_F(RemoteConfigTest, DamagedKeptValuesAreReadFromTheirSoundBackup) {
+    server_.SetResponse(200, R"({"entries":{"k":"kept"}})");
+    {
+        RemoteConfig config(Options());
+        ASSERT_EQ(Fetch(config), nullptr);
+        config.ActivateAsync().get();  // the backup now holds the fetched values
+    }
+    const auto store = data_.path() / RemoteConfig::StoreFileName;
+    Eng::Files::SafeWrite(store, R"({"fetched":{"url":"u","time":1e300,"entries":{}},"active":null})");
+    Eng::Testing::EngineHarness harness;
+    RemoteConfig relaunched(Options());
+    EXPECT_EQ(relaunched.LastFetchTime(), RemoteConfig::Clock::time_point(std::chrono::seconds(now_.load())));
+    EXPECT_TRUE(harness.capture().Contains("reading their backup"));
+}
+
+TEST_F(RemoteConfigTest, KeptValuesNeverHoldTheUrlsCredentialsOrKey) {
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    RemoteConfigOptions options = Options();
+    const std::string plain = options.url;
+    options.url = "http://reader:hunter2@" + plain.substr(plain.find("://") + 3) + "?key=SECRETKEY#part";
+    {
+        RemoteConfig config(options);
+        ASSERT_EQ(Fetch(config), nullptr);
+        config.ActivateAsync().get();
+    }
+    for (const auto& file : {data_.path() / RemoteConfig::StoreFileName,
+                             Eng::Files::BackupPath(data_.path() / RemoteConfig::StoreFileName)}) {
+        const std::string kept = Eng::Files::ReadAll(file).value_or("");
+        EXPECT_EQ(kept.find("SECRETKEY"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("hunter2"), std::string::npos) << kept;
+        EXPECT_NE(kept.find(RedactUrl(options.url)), std::string::npos) << kept;
+    }
+    // The kept values still count as this URL's: a relaunch within the hour asks nobody.
+    RemoteConfig relaunched(options);
+    ASSERT_EQ(Fetch(relaunched), nullptr);
+    EXPECT_EQ(server_.RequestCount(), 1);
+}
+
+// A run that ends while the default instance fetches: the engine's shutdown ends the fetch
+// and waits for its callback, so nothing calls back into a program being torn down; the next
+// run on the same folder fetches again.
+TEST_F(RemoteConfigTest, EngineShutdownEndsTheDefaultInstancesFetchAndWaitsForIt) {
+    server_.Hold();
+    std::atomic<bool> called{false};
+    std::exception_ptr outcome;
+    Eng::Testing::EngineHarness harness;
+    RemoteConfig::SetUrlOverride(server_.Url());
+    RemoteConfig::DefaultInstance()->FetchAsync(std::chrono::seconds(0), [&](std::exception_ptr error) {
+        outcome = error;
+        called = true;
+    });
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    harness.Restart();
+    EXPECT_TRUE(called);
+    server_.Release();
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ(CodeOf(outcome), RemoteConfigErrorCode::Network);
+
+    server_.SetResponse(200, R"({"entries":{"k":"v"}})");
+    auto next = RemoteConfig::DefaultInstance();
+    RemoteConfig::SetUrlOverride(std::nullopt);
+    EXPECT_EQ(Fetch(*next, std::chrono::seconds(0)), nullptr);
 }
 
 TEST(RemoteConfigUrl, CommandLineWinsOverEnvironmentWinsOverSettings) {

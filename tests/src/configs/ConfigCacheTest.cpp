@@ -177,6 +177,10 @@ TEST(CacheSaver, StartsEmptyWithoutFileOrWithADamagedOne) {
         {"odd byte count", std::string("{\0\"", 3), true},
         {"UTF-8 instead of UTF-16", std::string("{\"configs\":{}}"), true},
         {"not a cache", Utf16("[1,2]"), true},
+        {"nested 80,000 deep", Utf16(R"({"configs":{"k":{"meta":{"priority":)" + std::string(80'000, '[') +
+                                     std::string(80'000, ']') + "}}}}"),
+         true},
+        {"a priority out of range", Utf16(R"({"configs":{"k":{"meta":{"priority":1e300},"value":"1"}}})"), true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(worker->Filename());
@@ -203,6 +207,27 @@ TEST(CacheSaver, AMissingFileIsReadFromItsBackup) {
     const int warning = harness.capture().IndexOf("is missing; reading its backup");
     ASSERT_GE(warning, 0);
     EXPECT_EQ(harness.capture().lines()[static_cast<std::size_t>(warning)].level, Eng::LogLevel::Warning);
+}
+
+// A damaged "cache.dat" beside a sound ".bak": the player keeps the variants of the ".bak",
+// and the next write does not turn the damaged file into the backup.
+TEST(CacheSaver, ADamagedFileIsReadFromItsSoundBackupWhichTheNextWriteKeeps) {
+    Eng::Testing::EngineHarness harness;
+    auto worker = std::make_shared<CacheIoWorker>();
+    const auto kept = CacheSaver::ToFileBytes(CacheSave{{{"levels_order", Config{ConfigMeta{}, "variant B"}}}});
+    Eng::Files::SafeWrite(Eng::Files::BackupPath(worker->Filename()), kept);
+    Eng::Files::SafeWrite(worker->Filename(), Utf16("{\"configs\": "));
+    auto cache = std::make_shared<ConfigCache>();
+    CacheSaver saver(cache, worker);
+    ASSERT_TRUE(saver.Load().IsCompletedSuccessfully());
+    EXPECT_EQ(cache->Deserialize().configs.at("levels_order").value, "variant B");
+    EXPECT_TRUE(harness.capture().Contains("cannot be read ("));
+    EXPECT_FALSE(harness.capture().Contains("starting with an empty cache"));
+
+    saver.Save();
+    EXPECT_EQ(Eng::Files::ReadAll(Eng::Files::BackupPath(worker->Filename())), kept);
+    EXPECT_EQ(CacheSaver::FromFileBytes(*Eng::Files::ReadAll(worker->Filename())).configs.at("levels_order").value,
+              "variant B");
 }
 
 TEST(CacheSaver, AFailedWriteIsLoggedAndKeepsThePreviousFile) {

@@ -300,7 +300,11 @@ TEST(FirebaseRemoteConfigWrapper, WithoutAServiceTheFetchEndsAtOnceWithNothing) 
     FirebaseRemoteConfigWrapper wrapper;
     Sdk::RemoteConfig::SetUrlOverride(std::nullopt);
     EXPECT_EQ(wrapper.RemoteConfigHandle(), nullptr);
-    EXPECT_TRUE(harness.capture().Contains("No remote config URL is configured"));
+    // A build without a URL is a deliberate state: one warning, no error report.
+    ASSERT_EQ(harness.capture().Count("No remote config URL is configured"), 1u);
+    const int line = harness.capture().IndexOf("No remote config URL is configured");
+    EXPECT_EQ(harness.capture().lines()[static_cast<std::size_t>(line)].level, Eng::LogLevel::Warning);
+    EXPECT_TRUE(harness.capture().Contains("--remote-config-url"));
     EXPECT_TRUE(wrapper.FetchAsync().IsCompletedSuccessfully());
     EXPECT_FALSE(wrapper.ApplyFetched());
     EXPECT_TRUE(wrapper.GetKeys("").empty());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonText.h"
+
 namespace Vorn::Configs {
 namespace {
 
@@ -214,27 +216,60 @@ TEST(Parser, AcceptsConvertibleScalars) {
     EXPECT_EQ(s.name, "15");
 }
 
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+struct RefusedText {
+    std::string text;
+    const char* why;
+    // The declared type the text is read as: the record by default.
+    void (*parse)(const std::string&) = [](const std::string& text) { Parse(text); };
+};
+
 TEST(Parser, RefusesTextsThatBreakTheRules) {
-    const char* const cases[] = {
-        "",                                  // nothing to read
-        "   \r\n",                           // blank
-        "null",                              // the record cannot be emptied
-        "{\"Name\":\"x\"",                   // malformed
-        "{\"Name\":\"x\"} trailing",         // more than one value
-        "[1,2]",                             // an array where a record is declared
-        R"({"Amount":1.5})",                 // not a whole number
-        R"({"Amount":3000000000})",          // outside 32 bits
-        R"({"Amount":"twelve"})",            // not a number
-        R"({"Shape":"Hexagon"})",            // no such name
-        R"({"Shape":true})",                 // not a name or a number
-        R"({"Tags":"a"})",                   // a text where a list is declared
-        R"({"Tags":["a",null]})",            // a hole in a list
-        R"({"Inner":[1]})",                  // an array where a record is declared
-        R"({"Name":{"a":1}})",               // an object where a text is declared
-        R"({"Enabled":"yes"})",              // not a boolean
+    const RefusedText cases[] = {
+        {"", "nothing to read"},
+        {"   \r\n", "blank"},
+        {"null", "the record cannot be emptied"},
+        // A type that holds null on its own must not be emptied by a null text either: the
+        // parse fails, so the applier falls back to the other source.
+        {"null", "a nullable type", [](const std::string& text) { Parser().ParseJson<std::optional<std::int32_t>>(text); }},
+        {"{\"Name\":\"x\"", "malformed"},
+        {"{\"Name\":\"x\"} trailing", "more than one value"},
+        {"[1,2]", "an array where a record is declared"},
+        {R"({"Amount":1.5})", "not a whole number"},
+        {R"({"Amount":3000000000})", "outside 32 bits"},
+        {R"({"Amount":"twelve"})", "not a number"},
+        {R"({"Ratio":1e300})", "outside the range of a float"},
+        {R"({"Shape":"Hexagon"})", "no such name"},
+        {R"({"Shape":true})", "not a name or a number"},
+        {R"({"Tags":"a"})", "a text where a list is declared"},
+        {R"({"Tags":["a",null]})", "a hole in a list"},
+        {R"({"Inner":[1]})", "an array where a record is declared"},
+        {R"({"Name":{"a":1}})", "an object where a text is declared"},
+        {R"({"Enabled":"yes"})", "not a boolean"},
+        {"{\"Amount\":" + Nested(80'000) + "}", "nested far too deeply"},
+        // An unknown member is ignored, but not read past the nesting limit.
+        {"{\"Other\":" + Nested(Eng::kMaxJsonDepth) + "}", "nested one level deeper than the limit"},
     };
-    for (const char* text : cases) {
-        EXPECT_THROW(Parse(text), ConfigParseError) << "text: " << text;
+    for (const RefusedText& c : cases) {
+        EXPECT_THROW(c.parse(c.text), ConfigParseError) << c.why;
+    }
+}
+
+TEST(Parser, ReadsATextNestedUpToTheLimit) {
+    EXPECT_EQ(Parse("{\"Amount\":4,\"Other\":" + Nested(Eng::kMaxJsonDepth - 1) + "}").amount, 4);
+}
+
+TEST(Parser, ErrorsQuoteOnlyTheStartOfTheValue) {
+    const std::string huge = std::string(100'000, '7');
+    for (const std::string& text : {R"({"Amount":")" + huge + "x\"}", R"({"Shape":")" + huge + "\"}",
+                                    R"({"Amount":[")" + huge + "\"]}", "{\"Name\":\"" + huge}) {
+        try {
+            Parse(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const ConfigParseError& error) {
+            EXPECT_LT(std::string(error.what()).size(), 400u) << std::string(error.what()).substr(0, 400);
+        }
     }
 }
 

@@ -108,9 +108,9 @@ TEST(AreaDescription, AFaultNamesTheFileAndTheMember) {
     }
 }
 
-TEST(AreaDescription, ADeeplyNestedValueIsNamedWithoutBeingWalked) {
-    // Valid JSON, nested deeper than a call stack could walk member by member.
-    const std::size_t depth = 300000;
+TEST(AreaDescription, ANestedValueIsQuotedShort) {
+    // Valid JSON within the reader's depth limit, whose whole text is far longer than the quote.
+    const std::size_t depth = 90;
     const std::string text = "{\"trackLength\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
     try {
         AreaDescription::Parse(text, kFile, "area_x");
@@ -122,11 +122,14 @@ TEST(AreaDescription, ADeeplyNestedValueIsNamedWithoutBeingWalked) {
 }
 
 TEST(AreaDescription, TextThatIsNoJsonIsRefusedWithItsFile) {
-    // Cut short, and a number no double holds (which the reader reports as out of range).
-    for (const char* text : {"{\"trackLength\": ", "{\"trackLength\": 1e400}"}) {
+    // Cut short, a number no double holds (which the reader reports as out of range), and
+    // nesting deeper than the call stack could walk.
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    for (const std::string& text : {std::string("{\"trackLength\": "), std::string("{\"trackLength\": 1e400}"),
+                                    "{\"trackLength\": " + deep + "}"}) {
         try {
             AreaDescription::Parse(text, kFile, "area_x");
-            ADD_FAILURE() << "no error for " << text;
+            ADD_FAILURE() << "no error for " << text.substr(0, 40);
         } catch (const AreaDescriptionError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(std::string(kFile) + ": is not valid JSON: ", 0), 0u)
                 << error.what();

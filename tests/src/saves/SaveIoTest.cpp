@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Utf16.h"
 #include "src/saves/DropOlderSavesConverter.h"
 #include "src/saves/SaveHolder.h"
@@ -75,6 +76,43 @@ TEST_F(LocalSaveWorkerTest, FailedWriteIsLoggedReportedAndLeavesTheOldSave) {
     EXPECT_TRUE(harness_.capture().Contains("save.dat.tmp"));
 }
 
+// A worker that judges bytes by the first two: "ok" is a usable save.
+class CheckedLocalSaveWorkerTest : public ::testing::Test {
+protected:
+    fs::path File() const { return harness_.dataDir() / "save.dat"; }
+    fs::path Backup() const { return Eng::Files::BackupPath(File()); }
+    Eng::Testing::EngineHarness harness_;
+    LocalSaveWorker worker_{File(), [](std::string_view bytes) -> std::optional<std::string> {
+                                if (bytes.substr(0, 2) == "ok") return std::nullopt;
+                                return std::string("not a save");
+                            }};
+};
+
+TEST_F(CheckedLocalSaveWorkerTest, UnusableSaveIsReadFromItsUsableBackupWithAWarning) {
+    Eng::Files::SafeWrite(File(), "damaged");
+    Eng::Files::SafeWrite(Backup(), "ok, the last good save");
+    EXPECT_EQ(ReadNow(worker_), "ok, the last good save");
+    EXPECT_TRUE(harness_.capture().Contains(
+        "save.dat is missing or unreadable (not a save), reading its backup save.dat.bak"));
+    EXPECT_EQ(harness_.capture().lines().back().level, Eng::LogLevel::Warning);
+}
+
+TEST_F(CheckedLocalSaveWorkerTest, AWriteNeverMakesAnUnusableSaveTheBackup) {
+    Eng::Files::SafeWrite(File(), "damaged");
+    Eng::Files::SafeWrite(Backup(), "ok old");
+    ASSERT_TRUE(WriteNow(worker_, "ok new"));
+    EXPECT_EQ(Eng::Files::ReadAll(Backup()), "ok old");
+    ASSERT_TRUE(WriteNow(worker_, "ok new"));
+    EXPECT_EQ(Eng::Files::ReadAll(Backup()), "ok new");
+}
+
+TEST_F(CheckedLocalSaveWorkerTest, BothUnusableGiveTheSaveItselfSoItsFaultIsReported) {
+    Eng::Files::SafeWrite(File(), "damaged");
+    Eng::Files::SafeWrite(Backup(), "bad too");
+    EXPECT_EQ(ReadNow(worker_), "damaged");
+    EXPECT_TRUE(harness_.capture().lines().empty());
+}
+
 class SavePipelineTest : public ::testing::Test {
 protected:
     SavePipelineTest() {
@@ -130,6 +168,39 @@ TEST_F(SavePipelineTest, Utf16TextSaveReadsAfterTheWarning) {
     EXPECT_FALSE(result.HasErrors);
     EXPECT_EQ(dynamic_cast<TestLevelSave&>(*result.SaveModel->Components.at(0)).Level, 6);
     EXPECT_TRUE(harness_.capture().Contains("Can not decrypt save"));
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A text save (which anyone can write) nested tens of thousands deep in any place.
+TEST_F(SavePipelineTest, TextSaveNestedTooDeeplyIsAnErrorOfTheOrigin) {
+    const std::string header = R"("header":{"saveDate":"2023-11-14T22:13:20Z","serializationVersion":8})";
+    const std::string deep = Nested(80'000);
+    for (const std::string& text : {"{" + header + R"(,"Unknown":)" + deep + "}",
+                                    "{" + header + R"(,"LevelSave":{"Level":)" + deep + "}}",
+                                    R"({"header":{"saveDate":)" + deep + R"(,"serializationVersion":8}})",
+                                    R"({"header":{"serializationVersion":)" + deep + "}}",
+                                    "{" + header + R"(,"Unknown":)" + Nested(Eng::kMaxJsonDepth) + "}"}) {
+        harness_.capture().Clear();
+        Store(Eng::Utf8ToUtf16Le(text));
+        SaveParsingResult result = Read();
+        EXPECT_TRUE(result.HasErrors) << text.substr(0, 120);
+        EXPECT_TRUE(harness_.capture().Contains("nest deeper than 100 levels")) << text.substr(0, 120);
+    }
+}
+
+TEST_F(SavePipelineTest, ErrorsQuoteOnlyTheStartOfAValue) {
+    const std::string huge(100'000, '9');
+    for (const std::string& text : {R"({"header":{"serializationVersion":8,"saveDate":")" + huge + R"("}})",
+                                    R"({"header":{"saveDate":"2023-11-14T22:13:20Z","serializationVersion":[")" + huge +
+                                        R"("]}})"}) {
+        harness_.capture().Clear();
+        Store(Eng::Utf8ToUtf16Le(text));
+        EXPECT_TRUE(Read().HasErrors);
+        const int line = harness_.capture().IndexOf("Error while processing save");
+        ASSERT_GE(line, 0);
+        EXPECT_LT(harness_.capture().lines()[static_cast<std::size_t>(line)].text.size(), 600u);
+    }
 }
 
 TEST_F(SavePipelineTest, VersionBelowMinimumReadsWithoutRecordsAndAboveCurrentUnchanged) {

@@ -50,6 +50,19 @@ TEST_F(SaverTest, MissingRecordStartsInitialWhileOthersGetTheirs) {
     EXPECT_EQ(level_->postLoadNow, SomeTime() + 90s);
 }
 
+TEST_F(SaverTest, SaveDatedBeyondTheSpanOfADurationGivesTheLongestSpan) {
+    // Both dates read from a header; their distance to now does not fit the span type.
+    const Eng::UtcTime past = SaveDateTime::FromUnixMilliseconds(*SaveDateTime::ParseIso8601("1700-01-01T00:00:00Z"));
+    saver_.LoadFromSave(RemoteSaveData(SaveModel{SerializationHeader{past, 8}, {Level(2)}, nullptr}));
+    EXPECT_EQ(level_->timeSinceSave, SaveTimeSpan::max());
+    EXPECT_EQ(level_->postLoadNow, SomeTime() + 90s);
+
+    harness_.clock().SetUtcNow(past);
+    const Eng::UtcTime future = SaveDateTime::FromUnixMilliseconds(*SaveDateTime::ParseIso8601("2250-01-01T00:00:00Z"));
+    saver_.LoadFromSave(RemoteSaveData(SaveModel{SerializationHeader{future, 8}, {Level(2)}, nullptr}));
+    EXPECT_EQ(level_->timeSinceSave, SaveTimeSpan::min());
+}
+
 TEST_F(SaverTest, InitialSaveOnlyPreparesInitialValues) {
     saver_.LoadFromSave(InitialSaveData());
     EXPECT_EQ(*log_, (CallLog{"level.PrepareInitial", "wallet.PrepareInitial", "ads.PrepareInitial"}));

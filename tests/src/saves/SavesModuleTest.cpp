@@ -160,6 +160,30 @@ TEST_F(SavesModuleTest, CorruptedFileIsLoggedOncePerOriginAndStartsInitial) {
     EXPECT_EQ(Eng::Files::ReadAll(File()), std::string(48, '\x5a'));
 }
 
+TEST_F(SavesModuleTest, DamagedSaveIsReadFromItsSoundBackupAndNeverBecomesTheBackup) {
+    {
+        auto launch = StartLaunch();
+        launch->level().MoveTo(5);
+        ASSERT_TRUE(RunUntilSaved(5));
+        harness_.RunFrames(2);  // both origins wrote: "save.dat" and ".bak" hold level 5
+    }
+    Eng::Files::SafeWrite(File(), std::string(48, '\x5a'));
+    harness_.Restart();
+    harness_.capture().Clear();
+    auto launch = StartLaunch();
+    EXPECT_EQ(launch->level().level(), 5);
+    EXPECT_FALSE(harness_.capture().Contains("Error while processing save"));
+    EXPECT_EQ(harness_.capture().Count("reading its backup save.dat.bak"), 2u);
+
+    // The first of the two writes of the next save meets the damaged file: the sound backup stays.
+    auto backupBefore = Eng::Files::ReadAll(Backup());
+    launch->container().Resolve<ISaveIoWorker>(SaveOrigin::Local)->Write(SavePacker().Pack(
+        {{"header", {{"saveDate", {{"$date", "2020-01-01T00:00:00.000Z"}}}, {"serializationVersion", 8}}},
+         {"LevelSave", {{"Level", 6}}}}), std::nullopt);
+    EXPECT_EQ(Eng::Files::ReadAll(Backup()), backupBefore);
+    EXPECT_EQ(LevelOnDisk(), 6);
+}
+
 TEST_F(SavesModuleTest, RecordOfTheWrongShapeMakesBothOriginsCorrupted) {
     SaveDocument wrong = {{"header", {{"saveDate", {{"$date", "2020-01-01T00:00:00.000Z"}}}, {"serializationVersion", 8}}},
                           {"LevelSave", {{"Level", 3}}},
