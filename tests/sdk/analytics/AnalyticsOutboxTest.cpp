@@ -91,7 +91,7 @@ TEST(AnalyticsOutbox, TheFileAndItsJournalAreTheOwnersOnly) {
     Eng::Testing::TempDir dir;
     const auto file = dir.path() / AnalyticsOutbox::FileName;
     AnalyticsOutbox outbox(file);
-    outbox.LogEvent("e", {}, Clock::now());
+    outbox.LogEvent("firebase", "e", {}, Clock::now());
     for (const auto& made : std::filesystem::directory_iterator(dir.path())) {
         struct stat info {};
         ASSERT_EQ(::stat(made.path().c_str(), &info), 0);
