@@ -24,6 +24,14 @@ struct GameOptions {
     // Where the remote configuration is fetched from, over the variable and the settings
     // asset; an empty text names none.
     std::optional<std::string> remoteConfigUrl;
+    // The scripted player's strategy ("idle", "random", "greedy", "expert"); empty: none.
+    std::string autoplay;
+    // Seeds every random source of the game (and the scripted player's); none: a fresh seed
+    // each run (an autoplayed run reports the one it drew).
+    std::optional<std::uint32_t> seed;
+    // The scripted player stops the run once this many levels have ended and been answered.
+    std::optional<int> autoplayLevels;
+    std::string runReport;               // where the scripted player writes its run report
     // Samples per pixel of multisampled drawing (--msaa N; 1 or 0: none); none given: 4 for
     // headless pictures, the renderer's automatic choice in a window.
     std::optional<int> msaa;

@@ -1,8 +1,10 @@
 // Runs the game: the engine and its frame loop.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -15,8 +17,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
+#include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/startup/GameStartup.h"
 
 namespace Mobrush::App {
@@ -37,6 +41,13 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
     return std::pair{*width, *height};
 }
 
+namespace {
+
+// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time)
+// depends on when it was run: 2024-01-01T00:00:00Z.
+constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
+
+}  // namespace
 std::optional<std::array<float, 4>> ParseSafeArea(const std::string& text, int width, int height) {
     if (width <= 0 || height <= 0) return std::nullopt;
     if (text == "notch") return std::array<float, 4>{0.0f, 0.035f, 0.0f, 0.065f};
@@ -62,9 +73,10 @@ int RunGame(const GameOptions& options) {
         Eng::EngineOptions engineOptions;
         engineOptions.dataDir = options.dataDir;
         const auto frames = GameDisplay::FramesToRun(options);
-        // Headless runs with a frame count are simulations: the virtual clock makes them
-        // repeatable and as fast as the machine allows.
-        engineOptions.virtualClock = options.headless && frames.has_value();
+        const bool autoplay = !options.autoplay.empty();
+        // Headless runs with a frame count, and scripted headless runs, are simulations: the
+        // virtual clock makes them repeatable and as fast as the machine allows.
+        engineOptions.virtualClock = options.headless && (frames.has_value() || autoplay);
         if (options.screen) {
             engineOptions.screenWidth = options.screen->first;
             engineOptions.screenHeight = options.screen->second;
@@ -72,6 +84,14 @@ int RunGame(const GameOptions& options) {
         Eng::Engine engine(engineOptions);
         // The engine has said why; a game that cannot keep its progress must not seem to run.
         if (!engine.dataDirProblem().empty()) return 2;
+        // Every random draw of the game comes from the engine's source; a scripted run without
+        // a seed draws one and reports it, so that it can be run again.
+        const bool seeded = options.seed.has_value() || autoplay;
+        const std::uint32_t seed = options.seed ? *options.seed : (autoplay ? std::random_device{}() : 0u);
+        if (seeded) {
+            Eng::Random::InitState(seed);
+            if (auto* clock = engine.virtualClock()) clock->SetUtcNow(Eng::UtcTime(kSeededRunEpoch));
+        }
         if (!options.safeArea.empty()) {
             // Pixels are read against the screen the run starts with; the insets then scale
             // with the screen.
@@ -98,7 +118,20 @@ int RunGame(const GameOptions& options) {
         ScheduleTaps(engine, std::move(taps));
         // Ctrl-C or a kill from the system ends the run through the engine's own shutdown.
         Eng::QuitSignals::Install();
+        std::unique_ptr<Halvren::Mobrush::Autoplay::AutoPlayer> player;
+        if (autoplay) {
+            Halvren::Mobrush::Autoplay::AutoPlayOptions play;
+            play.strategy = *Halvren::Mobrush::Autoplay::ParseStrategy(options.autoplay);
+            play.seed = seed;
+            play.runReport = options.runReport;
+            play.levels = options.autoplayLevels;
+            // Headless, a scripted run without an end of its own plays one level.
+            if (!play.levels && options.headless && !options.frames) play.levels = 1;
+            player = std::make_unique<Halvren::Mobrush::Autoplay::AutoPlayer>(engine, std::move(play));
+        }
         engine.Run(frames);
+        if (player && !player->Finished()) player->WriteReport(frames && Eng::Time::frameCount() >= *frames ? "frames" : "quit");
+        player.reset();
         Eng::Log::Info("mobrush stopped after " + std::to_string(Eng::Time::frameCount()) +
                        " frames");
         const int audioExit = audio.Finish();

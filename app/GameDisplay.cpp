@@ -34,10 +34,12 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
     window_ = std::make_unique<Eng::DesktopPlatform>(engine, window);
     window_->renderer().SetSettings(settings);
     const auto frames = FramesToRun(options);
-    if (!options.screenshot.empty() && frames) {
-        // The window's last frame, read before it is shown.
-        engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [this, last = *frames] {
-            if (Eng::Time::frameCount() != last) return;
+    if (!options.screenshot.empty() && (frames || !options.autoplay.empty())) {
+        // The window's last frame, read before it is shown: the last of --frames, or the one
+        // in which the scripted player asked the engine to quit.
+        engine.AddHook(Eng::EnginePhase::EndOfFrame, 0, [this, &engine, last = frames, armed = false]() mutable {
+            if (armed || !((last && Eng::Time::frameCount() == *last) || engine.quitRequested())) return;
+            armed = true;
             window_->CaptureNextFrame([this](const Eng::Bitmap& frame) {
                 try {
                     frame.SavePng(options_.screenshot);
@@ -54,7 +56,8 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
 GameDisplay::~GameDisplay() = default;
 
 std::optional<std::int64_t> GameDisplay::FramesToRun(const GameOptions& options) {
-    if (!options.frames && !options.screenshot.empty()) return 1;
+    // A scripted run ends where its player stops it; its screenshot is that last frame.
+    if (!options.frames && !options.screenshot.empty() && options.autoplay.empty()) return 1;
     return options.frames;
 }
 

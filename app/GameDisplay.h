@@ -23,7 +23,8 @@ public:
     GameDisplay(Eng::Engine& engine, const GameOptions& options);
     ~GameDisplay();
 
-    // The frames to run: --frames, or one frame for a screenshot without it.
+    // The frames to run: --frames, or one frame for a screenshot without it (unless the
+    // scripted player decides when the run ends).
     static std::optional<std::int64_t> FramesToRun(const GameOptions& options);
 
     // After the run: writes the screenshot asked for (the window writes its last frame while

@@ -12,6 +12,7 @@
 #include "app/LevelsTool.h"
 #include "app/SaveTool.h"
 #include "app/ScriptedTaps.h"
+#include "src/autoplay/Strategies.h"
 
 namespace Mobrush::App {
 
@@ -73,6 +74,25 @@ int main(int argc, char** argv) {
             "WxH"));
     AddRemoteConfigUrlOption(app, game.remoteConfigUrl);
 
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", game.autoplay,
+                       "Play through the UI with a scripted player: idle, random, greedy or expert (headless, "
+                       "one level unless --frames or --autoplay-levels say otherwise)")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return Halvren::Mobrush::Autoplay::ParseStrategy(text)
+                               ? std::string()
+                               : "must be idle, random, greedy or expert, not '" + text + "'";
+                },
+                "STRATEGY"));
+    app.add_option("--seed", game.seed, "Seed every random source, for a repeatable run");
+    app.add_option("--autoplay-levels", game.autoplayLevels,
+                   "Stop once the scripted player has ended this many levels and answered their window")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    app.add_option("--run-report", game.runReport,
+                   "Write what the scripted run did, level by level, to this JSON file")
+        ->needs(autoplay);
     app.add_option("--msaa", game.msaa,
                    "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "
                    "GPU, none on a software rasteriser)")

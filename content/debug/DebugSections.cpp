@@ -12,6 +12,9 @@
 #include "src/debug/DebugSection.h"
 #include "src/debug/QualitySettingsDropdownSelector.h"
 #include "src/debug/VibrationsTesterComponent.h"
+#include "src/levels/debug/ChooseLevelDebug.h"
+#include "src/levels/debug/LevelConfigDebug.h"
+#include "src/levels/debug/LevelDebug.h"
 #include "src/saves/ResetSavesDebugComponent.h"
 #include "src/wallet/debug/CurrencyDebugLine.h"
 #include "src/wallet/debug/DebugCurrencyIndicator.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr float kFooterHeight = 90.0f;
 constexpr float kRowHeight = 100.0f;
 constexpr float kGap = 12.0f;
+constexpr float kLevelConfigLineHeight = 56.0f;
 
 // A column that keeps its children's heights and fills its width. The sections that grow by
 // a row's height per row use no spacing, so that their height stays the sum of their rows.
@@ -69,6 +73,41 @@ void BuildVibrations(GameObject& root) {
     play.onClick().AddListener([target] {
         if (auto* t = target.Get()) t->InvokeSelectedHaptic();
     });
+}
+
+void BuildChooseLevel(GameObject& root) {
+    namespace L = Halvren::LevelBased::Debug;
+    auto& chooser = root.AddComponent<L::ChooseLevelDebug>();
+    W::Label(root, "Label", W::Columns(0.0f, 0.3f, 10.0f), "Level", 38.0f);
+    chooser.field = &W::InputField(root, "Field", W::Columns(0.3f, 0.62f, 10.0f), Eng::InputContentType::IntegerNumber, "1");
+    Eng::Ref<L::ChooseLevelDebug> target(&chooser);
+    W::Button(root, "MoveTo", W::Columns(0.62f, 1.0f, 10.0f), "Move to").onClick().AddListener([target] {
+        if (auto* c = target.Get()) c->MoveTo();
+    });
+}
+
+void BuildLevelSteering(GameObject& root) {
+    namespace L = Halvren::LevelBased::Debug;
+    auto& steering = root.AddComponent<L::LevelDebug>();
+    Eng::Ref<L::LevelDebug> target(&steering);
+    W::Button(root, "Complete", W::Columns(0.0f, 0.5f, 10.0f), "Complete", W::Palette::kOn).onClick().AddListener([target] {
+        if (auto* l = target.Get()) l->Complete();
+    });
+    W::Button(root, "Fail", W::Columns(0.5f, 1.0f, 10.0f), "Fail", W::Palette::kDanger).onClick().AddListener([target] {
+        if (auto* l = target.Get()) l->Fail();
+    });
+}
+
+void BuildLevelConfig(GameObject& root) {
+    Column(root);
+    auto& view = root.AddComponent<Halvren::LevelBased::Debug::LevelConfigDebug>();
+    view.lineTemplate = kLevelConfigLineTemplate;
+    view.panelRect = Eng::GetRectTransform(root);
+}
+
+void BuildLevelConfigLine(GameObject& root) {
+    W::Place(root, W::At({0.5f, 1}, {0, 0}, {0, kLevelConfigLineHeight}));
+    W::Label(root, "Text", W::Columns(0.0f, 1.0f, 4.0f), "", 34.0f);
 }
 
 void BuildResetSaves(GameObject& root) {
@@ -133,6 +172,10 @@ void RegisterDebugSections() {
     });
     RegisterDebugSection("QualityDebugComponent", {"Main", 2}, kRowHeight, BuildQuality);
     RegisterDebugSection("VibrationsDebugComponent", {"Main", 3}, kRowHeight, BuildVibrations);
+    RegisterDebugSection("ChooseLevelDebugComponent", {"Level", 0}, kRowHeight, BuildChooseLevel);
+    RegisterDebugSection("LevelDebugComponent", {"Level", 1}, kRowHeight, BuildLevelSteering);
+    RegisterDebugSection("LevelConfigDebugComponent", {"Level", 2}, 0.0f, BuildLevelConfig);
+    Eng::Templates::Register(kLevelConfigLineTemplate, BuildLevelConfigLine);
     RegisterDebugSection("ResetSavesDebugComponent", {"Saves", 0}, 4 * 90.0f + 3 * kGap, BuildResetSaves);
     RegisterDebugSection("WalletDebugComponent", {"Wallet", 0}, 0.0f, BuildWallet);
     Eng::Templates::Register(kCurrencyDebugLineTemplate, BuildCurrencyLine);

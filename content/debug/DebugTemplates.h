@@ -15,5 +15,6 @@ inline constexpr const char* kDebugLineTemplate = "Debug/Line";
 inline constexpr const char* kRuntimeOptionViewTemplate = "Debug/RuntimeOptionView";
 inline constexpr const char* kToggleOptionViewTemplate = "Debug/ToggleOptionView";
 inline constexpr const char* kCurrencyDebugLineTemplate = "Debug/CurrencyDebugLine";
+inline constexpr const char* kLevelConfigLineTemplate = "Debug/LevelConfigLine";
 
 }  // namespace Mobrush::Content

@@ -84,6 +84,12 @@ Halvren::Mobrush::Assembly::MobrushLevel& AddLevelView(Eng::GameObject& areaRoot
 Halvren::Mobrush::Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace);
 // The same on a "Finish" place at `z` of `areaRoot` (made when missing).
 Halvren::Mobrush::Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z);
+// The gameplay of a level area built from its description (its root carries the
+// LevelBased::AreaLayout): the level view, every gate fitted with the slots its description
+// gives, the gate list in fill order, and the finish on its place. Throws
+// std::invalid_argument naming the area when the root has no layout or its description
+// names no known operation.
+Halvren::Mobrush::Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot);
 // The choice panel "Panel" under `place`, a canvas rectangle whose bottom is the screen's
 // (the game window's "ChoicesPanel" band, or the window itself): 1175 x 400 canvas units
 // anchored at the bottom centre, hidden below the screen until it starts.

@@ -1,6 +1,10 @@
 // The gate parts, the level view of an area and the finish.
+#include <stdexcept>
+#include <string>
+
 #include "content/gameplay/GameplayContent.h"
 #include "content/gameplay/GameplayLook.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
@@ -143,6 +147,33 @@ Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace) {
 Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z) {
     Eng::GameObject& finish = Place(areaRoot, AreaLayout::kFinish, {0.0f, 0.0f, z});
     return FitFinish(finish);
+}
+
+Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot) {
+    const auto* layout = areaRoot.GetComponent<AreaLayout>();
+    if (!layout || !layout->description)
+        throw std::invalid_argument("The level area '" + areaRoot.name() + "' has no description to fit the gameplay to");
+    const auto& description = *layout->description;
+    auto slot = [&](const Halvren::LevelBased::AreaSlot& given) {
+        const auto operation = Eng::EnumFromName<Choices::Operation>(given.operation);
+        if (!operation)
+            throw std::invalid_argument("The level area '" + description.areaId + "' names an unknown operation \"" +
+                                        given.operation + "\"");
+        return SlotContent{*operation, given.value, given.tutorialDisabled};
+    };
+    Assembly::MobrushLevel& level = AddLevelView(areaRoot);
+    const auto places = layout->Gates();
+    for (std::size_t i = 0; i < places.size() && i < description.gates.size(); ++i) {
+        const auto& gate = description.gates[i];
+        FitGate(*places[i], {slot(gate.player.positive), slot(gate.player.negative), slot(gate.bot.positive),
+                             slot(gate.bot.negative)});
+    }
+    level.GateContainer->UpdateGatesList();
+    if (Eng::GameObject* finish = layout->Finish())
+        FitFinish(*finish);
+    else
+        AddFinish(areaRoot, description.finishZ);
+    return level;
 }
 
 void RegisterGateTemplates() {

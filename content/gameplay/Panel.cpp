@@ -18,6 +18,7 @@
 #include "src/gameplay/panel/ChoicePairView.h"
 #include "src/gameplay/panel/ChoicePanelAnimator.h"
 #include "src/gameplay/panel/ChoicesPanelView.h"
+#include "src/sounds/TapSound.h"
 
 namespace Mobrush::Content::Gameplay {
 
@@ -40,6 +41,8 @@ Panel::ChoiceView& BuildButton(Eng::GameObject& card, const char* name, float y,
     rect.SetAnchoredPosition({0.0f, y});
     object.AddComponent<Eng::Image>().SetColor(color);
     auto& button = object.AddComponent<Eng::Button>();
+    // The tap's sound and haptic as the button is used.
+    object.AddComponent<Vorn::Sound::TapSoundButton>();
     Eng::GameObject& labelObject = object.CreateChild("Text");
     labelObject.AddComponent<Eng::RectTransform>().Stretch();
     auto& label = labelObject.AddComponent<Eng::Text>();

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/gameplay/GameplayContent.h"
 #include "content/ui/UiSkin.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -259,6 +260,7 @@ void RegisterAreas() {
             const auto text = Eng::Resources::LoadText(path);
             if (!text) throw AreaDescriptionError(file + ": can't be read");
             BuildArea(root, std::make_shared<const AreaDescription>(AreaDescription::Parse(*text, file, areaId)));
+            Gameplay::FitLevelArea(root);
         });
     }
 }

@@ -10,8 +10,9 @@ namespace Mobrush::Content {
 
 // Registers the template "Levels/Generated/<areaId>" for every description file in that
 // resource folder, so that a designer adds an area by adding its file. Building a template
-// reads and checks its file: a description at fault throws AreaDescriptionError naming the
-// file and the member, and nothing is built.
+// reads and checks its file (a description at fault throws AreaDescriptionError naming the
+// file and the member, and nothing is built), builds the area (BuildArea) and fits the
+// gameplay to its places (Gameplay::FitLevelArea).
 void RegisterAreas();
 
 // Builds an area under `root`: the AreaTemplate and AreaLayout on the root, the track, the

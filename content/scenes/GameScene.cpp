@@ -1,6 +1,7 @@
 // The game scene: the objects that live while the game runs.
 #include "content/scenes/Scenes.h"
 
+#include "content/gameplay/GameplayContent.h"
 #include "content/ui/LevelWindows.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseProfile.h"
@@ -164,6 +165,8 @@ void BuildGameScene(Eng::Scene& scene) {
 
     // The current level's area is placed under it.
     scene.CreateRoot("Level").AddComponent<Halvren::LevelBased::TemplateLevelParent>();
+    // The bot's picks: it starts with the scene, long before the first level starts.
+    Gameplay::AddBotDecisionTimer(scene.CreateRoot("Gameplay"));
 
     BuildCameras(scene);
     BuildUi(scene);

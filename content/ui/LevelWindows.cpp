@@ -1,6 +1,7 @@
 // The level flow's window templates.
 #include "content/ui/LevelWindows.h"
 
+#include "content/gameplay/GameplayContent.h"
 #include "content/sounds/SoundContent.h"
 #include "content/ui/TextShadow.h"
 #include "content/ui/UiSkin.h"
@@ -151,10 +152,12 @@ void BuildHomeWindow(Eng::GameObject& root) {
 void BuildGameWindow(Eng::GameObject& root) {
     Band(root, 0.0f, 1.0f);
     root.AddComponent<Halvren::LevelBased::GameWindow>();
-    // Where the gameplay puts the choice panel (two pair cards at the bottom, skinned with
-    // Skin::ChoiceCardSkin) and the tutorial's pointer, clear of the screen's cut-outs.
+    // The choice panel (two pair cards at the bottom) on its band, and the place of the
+    // tutorial's pointer, clear of the screen's cut-outs.
     Eng::GameObject& area = SafeArea(root);
-    Band(area.CreateChild("ChoicesPanel"), 0.0f, 0.27f);
+    Eng::GameObject& choices = area.CreateChild("ChoicesPanel");
+    Band(choices, 0.0f, 0.27f);
+    Gameplay::AddChoicesPanel(choices);
     Band(area.CreateChild("Tutorial"), 0.0f, 1.0f);
 }
 

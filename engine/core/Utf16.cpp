@@ -78,6 +78,13 @@ void PutUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::string Utf8OfCodePoint(char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {};
+    std::string out;
+    PutUtf8(out, codePoint);
+    return out;
+}
+
 std::string Utf8ToUtf16Le(std::string_view utf8, InvalidUtf8 invalid) {
     std::string out;
     out.reserve(utf8.size() * 2);

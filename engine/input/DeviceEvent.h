@@ -2,6 +2,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,7 +18,9 @@ enum class MouseButton { Left, Right, Middle };
 enum class TouchPhase { Began, Moved, Ended, Canceled };
 
 struct DeviceEvent {
-    enum class Type { MousePosition, MouseButton, MouseScroll, Touch, Key };
+    // Text is what typing produced (UTF-8), as the platform composes it from the keys and the
+    // keyboard layout; it changes no control.
+    enum class Type { MousePosition, MouseButton, MouseScroll, Touch, Key, Text };
 
     Type type = Type::MousePosition;
     Vec2 vector{0.0f, 0.0f};
@@ -26,6 +29,7 @@ struct DeviceEvent {
     int touchId = 0;
     Key key = Key::None;
     bool down = false;
+    std::string text;
 };
 
 // Events in the order they were fed, shared by all devices so that the order between a mouse

@@ -55,7 +55,7 @@ ControlValue InputDevices::ReadControl(const ControlRef& control) const {
     return {};
 }
 
-void InputDevices::Update(const ChangeSink& sink, const PointerSink& pointers) {
+void InputDevices::Update(const ChangeSink& sink, const PointerSink& pointers, const TextSink& texts) {
     ++update_;
     std::vector<ControlChange> changes;
     mouse_.BeginUpdate(changes);
@@ -99,6 +99,9 @@ void InputDevices::Update(const ChangeSink& sink, const PointerSink& pointers) {
                 break;
             case DeviceEvent::Type::Key:
                 keyboard_.Apply(event, changes);
+                break;
+            case DeviceEvent::Type::Text:
+                if (texts) texts(event.text);
                 break;
         }
         if (pointer && pointers) pointers(*pointer);

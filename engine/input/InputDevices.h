@@ -49,10 +49,11 @@ public:
 
     // One input update: counts the frame, clears per-frame motion, then applies every queued
     // event in order. After each step `pointers` receives the pointer event it makes, if any,
-    // then `changes` the controls it changed, in order.
+    // then `changes` the controls it changed, in order; typed text goes to `texts`.
     using ChangeSink = std::function<void(const std::vector<ControlChange>&)>;
     using PointerSink = std::function<void(const PointerEvent&)>;
-    void Update(const ChangeSink& changes, const PointerSink& pointers = {});
+    using TextSink = std::function<void(const std::string&)>;
+    void Update(const ChangeSink& changes, const PointerSink& pointers = {}, const TextSink& texts = {});
 
     // Drops queued events and releases every control, without reporting changes.
     void Reset();

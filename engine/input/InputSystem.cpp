@@ -20,8 +20,11 @@ void InputSystem::Update(double now) {
         for (const ControlChange& change : changes) {
             // Fresh list per change: a callback may have enabled or disabled maps.
             for (const auto& map : EnabledMaps()) map->ProcessChange(change, now);
+            if (change.control.device == DeviceKind::Keyboard && change.control.id > 0 &&
+                change.control.id < kKeyCount && change.value.actuation() > 0.0f)
+                keyPresses_(static_cast<Key>(change.control.id));
         }
-    }, [&](const PointerEvent& event) { pointerEvents_(event); });
+    }, [&](const PointerEvent& event) { pointerEvents_(event); }, [&](const std::string& text) { textInput_(text); });
 }
 
 void InputSystem::Reset() {

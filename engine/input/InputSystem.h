@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/InputDevices.h"
@@ -25,6 +26,10 @@ public:
     // Raised during the update for every pointer event, before the actions see it. For a UI's
     // pointer routing (which must see every touch, not only the actions' primary one).
     ListenerList<const PointerEvent&>& pointerEvents() { return pointerEvents_; }
+    // Raised during the update for what a UI's text entry needs: every typed text, in feeding
+    // order, and every key that goes down (after the actions saw it).
+    ListenerList<const std::string&>& textInput() { return textInput_; }
+    ListenerList<Key>& keyPresses() { return keyPresses_; }
 
     // One input update at time `now`: interactions whose time ran out are timed out first, then
     // enabled actions check the state of their controls, then the queued device events are
@@ -45,6 +50,8 @@ private:
 
     InputDevices devices_;
     ListenerList<const PointerEvent&> pointerEvents_;
+    ListenerList<const std::string&> textInput_;
+    ListenerList<Key> keyPresses_;
     double time_ = 0.0;
     // Weak: an enabled map that its owner dropped just stops receiving input.
     std::vector<std::weak_ptr<InputActionMap>> maps_;

@@ -36,6 +36,14 @@ void Keyboard::FeedKeyStroke(Key key) {
     FeedKey(key, false);
 }
 
+void Keyboard::FeedText(std::string utf8) {
+    if (utf8.empty()) return;
+    DeviceEvent event;
+    event.type = DeviceEvent::Type::Text;
+    event.text = std::move(utf8);
+    queue_.Push(event);
+}
+
 void Keyboard::Apply(const DeviceEvent& event, std::vector<ControlChange>& changes) {
     const int index = static_cast<int>(event.key);
     if (event.type != DeviceEvent::Type::Key || index <= 0 || index >= kKeyCount) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/input/DeviceEvent.h"
@@ -36,6 +37,9 @@ public:
     void FeedKey(Key key, bool down);
     // A key pressed and released within one frame.
     void FeedKeyStroke(Key key);
+    // Typed text (UTF-8), which the platform reports apart from the keys that made it; it
+    // reaches InputSystem::textInput at the next input update. Empty text is dropped.
+    void FeedText(std::string utf8);
 
 private:
     friend class InputDevices;

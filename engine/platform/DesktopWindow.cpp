@@ -2,6 +2,7 @@
 #include "engine/platform/DesktopWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
 #include "engine/platform/HeapTuning.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Gl.h"
@@ -69,6 +70,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     glfwSetMouseButtonCallback(window_, &OnButton);
     glfwSetScrollCallback(window_, &OnScrollWheel);
     glfwSetKeyCallback(window_, &OnKeyEvent);
+    glfwSetCharCallback(window_, &OnCharacter);
     glfwSetFramebufferSizeCallback(window_, &OnFramebufferSize);
     glfwSetWindowFocusCallback(window_, &OnFocusChange);
 }
@@ -169,6 +171,12 @@ void DesktopWindow::OnKeyEvent(GLFWwindow* w, int key, int, int action, int) {
     if (k == Input::Key::None) return;
     const bool down = action == GLFW_PRESS;
     Owner(w)->Emit([&](PlatformEventListener& l) { l.OnKey(k, down); });
+}
+
+void DesktopWindow::OnCharacter(GLFWwindow* w, unsigned int codepoint) {
+    const std::string utf8 = Utf8OfCodePoint(codepoint);
+    if (utf8.empty()) return;
+    Owner(w)->Emit([&](PlatformEventListener& l) { l.OnText(utf8); });
 }
 
 void DesktopWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {

@@ -58,6 +58,7 @@ private:
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
     static void OnScrollWheel(GLFWwindow* w, double dx, double dy);
     static void OnKeyEvent(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnCharacter(GLFWwindow* w, unsigned int codepoint);
     static void OnFramebufferSize(GLFWwindow* w, int width, int height);
     static void OnFocusChange(GLFWwindow* w, int focused);
     // Window coordinates (top-left origin) to framebuffer pixels (bottom-left origin).

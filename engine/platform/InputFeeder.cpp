@@ -20,6 +20,8 @@ void InputFeeder::OnKey(Input::Key key, bool down) {
     devices_.keyboard().FeedKey(key, down);
 }
 
+void InputFeeder::OnText(const std::string& utf8) { devices_.keyboard().FeedText(utf8); }
+
 void InputFeeder::OnFocus(bool focused) {
     if (focused) return;
     for (std::size_t b = 0; b < buttons_.size(); ++b) {

@@ -21,6 +21,7 @@ public:
     void OnMouseButton(Input::MouseButton button, bool down) override;
     void OnScroll(Vec2 delta) override;
     void OnKey(Input::Key key, bool down) override;
+    void OnText(const std::string& utf8) override;
     void OnFocus(bool focused) override;
 
 private:

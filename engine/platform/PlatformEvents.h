@@ -1,6 +1,8 @@
 // Raw events of the platform (window input, size, focus), as listeners receive them.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/input/DeviceEvent.h"
 #include "engine/input/Key.h"
@@ -19,6 +21,8 @@ public:
     virtual void OnScroll(Vec2 /*delta*/) {}
     // Keys the input system does not know are not reported.
     virtual void OnKey(Input::Key /*key*/, bool /*down*/) {}
+    // Text typed (one character, UTF-8), as the keyboard layout makes it.
+    virtual void OnText(const std::string& /*utf8*/) {}
     // The framebuffer's new size in pixels.
     virtual void OnResize(int /*width*/, int /*height*/) {}
     virtual void OnFocus(bool /*focused*/) {}

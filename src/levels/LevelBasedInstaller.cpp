@@ -2,9 +2,7 @@
 #include "src/levels/LevelBasedInstaller.h"
 
 #include "src/core/flow/SignalWrapper.h"
-#include "src/core/scenes/GameSceneLoaded.h"
 #include "src/core/flow/WaitFrameCommand.h"
-#include "src/levels/CharacterBuilder.h"
 #include "src/levels/GameWindow.h"
 #include "src/levels/HomeWindow.h"
 #include "src/levels/InputCommands.h"
@@ -47,15 +45,6 @@ void LevelBasedInstaller::InstallBindings() {
     container().Bind<ITimeCounter>().To<TimeCounter>().AsTransient();
     DeclareSignals();
     BindFlows();
-    BindGameplayModuleShare();
-}
-
-void LevelBasedInstaller::BindGameplayModuleShare() {
-    // NOTE: both belong to the gameplay module ("Game.Mobrush"): they move to its installer,
-    // with CharacterBuilder.h, once that module exists (bound twice, the loop would start
-    // twice). Loading the game scene starts the main loop.
-    container().Bind<Mobrush::ICharacterBuilder>().To<Mobrush::CharacterBuilder>().AsSingle();
-    BindSignalToCommand<Halvren::Flow::GameSceneLoaded>().To<SignalWrapper<SwitchingToHome>>();
 }
 
 void LevelBasedInstaller::DeclareSignals() {

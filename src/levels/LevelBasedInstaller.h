@@ -29,8 +29,9 @@ private:
 // TemplateLevelsValidator as ILevelsValidator; LevelStateTracker as ILevelStateProvider
 // (initialized); TimeCounterController as ITimeCounterController (initialized); TimeCounter
 // as ITimeCounter, a new one per injection. Then it declares the fifteen level signals in
-// their order and binds their flows, with `steps` joined where LevelFlowSteps says. For now it
-// also binds the gameplay module's share of the loop (BindGameplayModuleShare).
+// their order and binds their flows, with `steps` joined where LevelFlowSteps says. The
+// gameplay module binds the crowd owners' builder (ICharacterBuilder) that levels are built
+// with, and starts the loop when the game scene has loaded.
 class LevelBasedInstaller : public Vorn::Core::ModuleInstaller {
 public:
     LevelBasedInstaller() = default;
@@ -43,9 +44,6 @@ public:
 private:
     void DeclareSignals();
     void BindFlows();
-    // What the gameplay module binds, until it exists: CharacterBuilder as ICharacterBuilder,
-    // and GameSceneLoaded firing SwitchingToHome.
-    void BindGameplayModuleShare();
 
     LevelFlowSteps steps_;
     LevelBasedModuleInitializer initializer_;

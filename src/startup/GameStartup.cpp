@@ -27,9 +27,10 @@ void StartGame(Eng::Engine& engine, const char* firstScene) {
         AppContext(ModuleRoster()).Install(container);
     });
     Eng::ProjectContext::InstallObjectHook(engine);
-    // Devices first, then the UI's routing of their pointer events, every frame.
+    // Devices first, then the UI's routing of their pointer events and typing, every frame.
     Eng::Input::AttachInput(engine);
     Eng::AttachUiPointerRouting(engine);
+    Eng::AttachUiKeyboardRouting(engine);
     engine.scenes().LoadSceneAsync(firstScene, Eng::LoadSceneMode::Single);
 }
 

@@ -1,5 +1,6 @@
 // End to end in the Debug flavour: a tester taps the debug button on the touch screen, the
-// panel opens over the game, and its "Time Scale" slider changes the game's time scale.
+// panel opens over the game, its "Time Scale" slider changes the game's time scale, and its
+// "Level" tab jumps to a level and completes it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,9 +16,18 @@
 #include "src/debug/DebugButton.h"
 #include "src/debug/DebugPanel.h"
 #include "src/debug/RuntimeOptionView.h"
+#include "src/levels/GameWindow.h"
+#include "src/levels/HomeWindow.h"
+#include "src/levels/ILevelProvider.h"
+#include "src/levels/LevelCompletedWindow.h"
+#include "src/levels/LevelState.h"
+#include "src/levels/debug/ChooseLevelDebug.h"
+#include "src/levels/debug/LevelConfigDebug.h"
+#include "src/levels/debug/LevelDebug.h"
 #include "src/startup/GameStartup.h"
-#include "tests/e2e/StartupReports.h"
+#include "tests/e2e/GameProbes.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/UiTaps.h"
 
 namespace Mobrush {
 namespace {
@@ -52,6 +62,18 @@ protected:
         return {p.x, p.y};
     }
 
+    void TapObject(const Eng::GameObject& object) { Tap(Eng::Testing::ScreenCentreOf(object)); }
+    // The debug button opens the panel, whose "Level" tab is then tapped.
+    Vorn::Debug::DebugPanel* OpenLevelTab() {
+        TapObject(Find<Vorn::Debug::DebugButton>()->gameObject());
+        harness.RunFrames(2);
+        Vorn::Debug::DebugPanel* panel = Find<Vorn::Debug::DebugPanel>();
+        if (!panel) return nullptr;
+        TapObject(panel->tabs()[1]->gameObject());
+        harness.RunFrames(2);  // the page lays its new sections out
+        return panel;
+    }
+
     Eng::Testing::EngineHarness harness;
     bool gameLoaded = false;
 };
@@ -83,10 +105,7 @@ TEST_F(DebugFlavourTest, TheDebugButtonOpensThePanelByATapAndTimeScaleSteersTheG
     Tap(PointIn(*Eng::GetRectTransform(button->gameObject()), {0.5f, 0.5f}));
     EXPECT_EQ(harness.engine().scenes().FindObjectsOfType<Vorn::Debug::DebugPanel>().size(), 1u);
 
-    for (const auto& line : harness.capture().lines()) {
-        if (Testing::IsExpectedStartupReport(line.text)) continue;
-        EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
-    }
+    Testing::ExpectNoErrors(harness);
 }
 
 TEST_F(DebugFlavourTest, TheStoredTimeScaleAppliesAtTheNextStart) {
@@ -101,6 +120,64 @@ TEST_F(DebugFlavourTest, TheStoredTimeScaleAppliesAtTheNextStart) {
     gameLoaded = false;
     BootToGame();
     EXPECT_EQ(Eng::Time::timeScale(), 0.5);
+}
+
+TEST_F(DebugFlavourTest, TheLevelTabJumpsToATypedLevelByTapsAndCompletesIt) {
+    using namespace Halvren::LevelBased;
+    BootToGame();
+    auto levels = Eng::ProjectContext::Get().Resolve<ILevelProvider>();
+    auto state = Eng::ProjectContext::Get().Resolve<ILevelStateProvider>();
+    ASSERT_TRUE(harness.RunUntil([] { return Testing::HomeTitle() == "Level 1"; }, 600));
+    Eng::Testing::TapScreen(harness, {540.0f, 1200.0f});
+    ASSERT_TRUE(harness.RunUntil([] { return Testing::OpenWindow<GameWindow>() != nullptr; }, 60));
+
+    Vorn::Debug::DebugPanel* panel = OpenLevelTab();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->currentTab()->label->text(), "Level");
+    auto* chooser = Find<Debug::ChooseLevelDebug>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->field->text(), "1");
+    // The field takes the focus from a tap; then the keyboard types over the 1.
+    TapObject(chooser->field->gameObject());
+    ASSERT_TRUE(chooser->field->isFocused());
+    Eng::Input::Keyboard& keyboard = Eng::Input::Devices().keyboard();
+    keyboard.FeedKeyStroke(Eng::Input::Key::Backspace);
+    keyboard.FeedText("5");
+    keyboard.FeedKeyStroke(Eng::Input::Key::Enter);
+    harness.RunFrames(1);
+    EXPECT_EQ(chooser->CurrentLevel(), 5);
+
+    TapObject(*chooser->gameObject().Find("MoveTo"));
+    bool homeShown = false;
+    ASSERT_TRUE(harness.RunUntil(
+        [&] {
+            homeShown = homeShown || Testing::OpenWindow<HomeWindow>() != nullptr;
+            return levels->CurrentLevelNumber() == 5 && state->CurrentState() == LevelState::Started &&
+                   Testing::OpenWindow<GameWindow>() != nullptr;
+        },
+        600));
+    EXPECT_FALSE(homeShown);
+    EXPECT_EQ(Find<Vorn::Debug::DebugPanel>(), nullptr);
+    EXPECT_EQ(Testing::SavedLevelWhenWritten(harness, 5), 5);
+
+    // The record view shows level 5's record; Complete ends the level as a finished fight does.
+    panel = OpenLevelTab();
+    ASSERT_NE(panel, nullptr);
+    auto* record = Find<Debug::LevelConfigDebug>();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->lines().size(), 6u);
+    EXPECT_EQ(record->lines()[0]->text(), "LevelId: <b>" + levels->CurrentLevel()->Config().LevelId + "</b>");
+    TapObject(*Find<Debug::LevelDebug>()->gameObject().Find("Complete"));
+    EXPECT_EQ(state->CurrentState(), LevelState::Completing);
+    TapObject(*panel->gameObject().Find("Close"));
+    ASSERT_TRUE(harness.RunUntil([] { return Testing::OpenWindow<LevelCompletedWindow>() != nullptr; }, 300));
+    harness.RunFrames(20);  // it pops in
+    TapObject(Testing::OpenWindow<LevelCompletedWindow>()->nextButton->gameObject());
+
+    ASSERT_TRUE(harness.RunUntil([] { return Testing::HomeTitle() == "Level 6"; }, 600));
+    EXPECT_EQ(levels->CurrentLevelNumber(), 6);
+    EXPECT_EQ(Testing::SavedLevelWhenWritten(harness, 6), 6);
+    Testing::ExpectNoErrors(harness);
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
 // End to end: the level loop on the real start-up, headless, played through the UI.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "content/scenes/Scenes.h"
-#include "engine/core/Files.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/di/SignalBus.h"
 #include "engine/ui/Text.h"
@@ -19,10 +15,8 @@
 #include "src/levels/LevelFailedWindow.h"
 #include "src/levels/LevelSignals.h"
 #include "src/levels/LevelState.h"
-#include "src/saves/SavePacker.h"
 #include "src/startup/GameStartup.h"
-#include "src/ui/UiBuilder.h"
-#include "tests/e2e/StartupReports.h"
+#include "tests/e2e/GameProbes.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/UiTaps.h"
 
@@ -41,41 +35,14 @@ protected:
     Eng::Container& container() { return Eng::ProjectContext::Get(); }
     template <class W>
     W* Open() {
-        for (const auto& window : container().Resolve<Vorn::Ui::UiBuilder>()->CurrentWindows())
-            if (auto* w = dynamic_cast<W*>(window.Get())) return w;
-        return nullptr;
+        return Testing::OpenWindow<W>();
     }
-    // The home window once it shows its level (it writes the number when it starts).
-    std::string HomeTitle() {
-        HomeWindow* home = Open<HomeWindow>();
-        return home && home->started() && home->levelNumber ? home->levelNumber->text() : "";
-    }
+    std::string HomeTitle() { return Testing::HomeTitle(); }
     int CurrentLevel() { return container().Resolve<ILevelProvider>()->CurrentLevelNumber(); }
     LevelState State() { return container().Resolve<ILevelStateProvider>()->CurrentState(); }
     void Fire(auto signal) { container().Resolve<Eng::SignalBus>()->Fire(signal); }
-    // The level number in save.dat once the game has written it.
-    int SavedLevelWhenWritten(int expected) {
-        // Packing runs on a worker thread, which a loaded machine may hold back for a while.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const auto file = harness.dataDir() / "save.dat";
-        int saved = -1;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::filesystem::exists(file)) {
-                auto document = Vorn::Saves::SavePacker().Unpack(Eng::Files::ReadAll(file));
-                if (document && document->contains("LevelSave")) saved = (*document)["LevelSave"]["Level"].get<int>();
-                if (saved == expected) break;
-            }
-            harness.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return saved;
-    }
-    void ExpectNoErrors() {
-        for (const auto& line : harness.capture().lines()) {
-            if (Testing::IsExpectedStartupReport(line.text)) continue;
-            EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning) << line.text;
-        }
-    }
+    int SavedLevelWhenWritten(int expected) { return Testing::SavedLevelWhenWritten(harness, expected); }
+    void ExpectNoErrors() { Testing::ExpectNoErrors(harness); }
 
     Eng::Testing::EngineHarness harness;
 };

@@ -48,7 +48,9 @@ bool GateProvider::TryGetAvailableGateView(const Choices::Choice& choice, Eng::R
 
 void GateProvider::SetBooster(const Choices::Choice& choice) {
     Eng::Ref<Gates::GateView> gate;
-    if (TryGetAvailableGateView(choice, gate)) gate->SetBooster(choice);
+    if (!TryGetAvailableGateView(choice, gate)) return;
+    gate->SetBooster(choice);
+    if (const Gates::GateView* view = gate.Get()) onBoosterSet_(choice, *view);
 }
 
 }  // namespace Halvren::Mobrush::Assembly

@@ -6,11 +6,15 @@
 
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+#include "engine/input/ListenerList.h"
 #include "src/gameplay/assembly/LevelViewProvider.h"
 #include "src/gameplay/gates/GateView.h"
 #include "src/gameplay/gates/IGateProvider.h"
 
 namespace Halvren::Mobrush::Assembly {
+
+// Listeners hear every choice written into a gate, with the gate it went to.
+using BoosterSetEvent = Eng::Input::ListenerList<const Choices::Choice&, const Gates::GateView&>;
 
 // One instance, created at once, bound to its interfaces and itself. On LevelStarted it takes
 // the gate list of the current level view's GateContainer, in order, giving gate i the id i
@@ -28,12 +32,16 @@ public:
     void InitGates();
 
     const std::vector<Eng::Ref<Gates::GateView>>& GateViews() const { return gateViews_; }
+    // Runs after a choice was written into a gate, in the order the listeners were added; a
+    // dropped choice (no free gate) is not announced.
+    BoosterSetEvent& OnBoosterSet() { return onBoosterSet_; }
 
 private:
     std::shared_ptr<ILevelViewProvider> levelViews_;
     std::shared_ptr<Eng::SignalBus> bus_;
     Eng::SignalToken startedToken_;
     std::vector<Eng::Ref<Gates::GateView>> gateViews_;
+    BoosterSetEvent onBoosterSet_;
 };
 
 }  // namespace Halvren::Mobrush::Assembly

@@ -19,6 +19,7 @@
 #include "src/gameplay/makers/BotDecisionTimer.h"
 #include "src/gameplay/makers/ChoiceMaker.h"
 #include "tests/src/gameplay/support/AreaFixture.h"
+#include "sdk/haptics/RecordingHaptics.h"
 #include "tests/src/gameplay/support/PanelFixture.h"
 
 namespace Mobrush::Content::Gameplay {
@@ -46,6 +47,7 @@ protected:
         c.Bind<Choices::IChooseGenerator>().To<Choices::ChooseGenerator>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Player).To<Makers::PlayerChoiceMaker>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Bot).To<Makers::BotChoiceMaker>().AsSingle();
+        Testing::BindTapSounds(world);
         c.Start();
         Testing::StopPlayOnEnding(world);
         // The shipped assets, as the game loads them.
@@ -136,8 +138,8 @@ TEST_F(GameplayContentTest, AShortTrackPlaysThroughAGateAndTheFinishToTheFight) 
     EXPECT_EQ(label->text(), "7");
 }
 
-// What the gameplay module does to every area it places: the builders fit the named places of
-// an area built from its shipped description, keeping its panels, labels and end points.
+// What every area template gets: the builders fit the named places of an area built from its
+// shipped description, keeping its panels, labels and end points.
 TEST_F(GameplayContentTest, TheBuildersFitTheGatesAndFinishOfAnAreaBuiltFromItsDescription) {
     Eng::GameObject& root = Eng::GameObject::Create("area_02");
     root.SetActive(false);
@@ -147,19 +149,11 @@ TEST_F(GameplayContentTest, TheBuildersFitTheGatesAndFinishOfAnAreaBuiltFromItsD
         LevelBased::AreaDescription::Parse(*text, "Levels/Generated/area_02.json", "area_02"));
     Mobrush::Content::BuildArea(root, description);
     const auto& layout = *root.GetComponent<LevelBased::AreaLayout>();
-    auto slot = [](const LevelBased::AreaSlot& s) {
-        return SlotContent{*Eng::EnumFromName<Operation>(s.operation), s.value, s.tutorialDisabled};
-    };
-    Assembly::MobrushLevel& level = AddLevelView(root);
+    Assembly::MobrushLevel& level = FitLevelArea(root);
     const auto places = layout.Gates();
     ASSERT_EQ(places.size(), description->gates.size());
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const auto& gate = description->gates[i];
-        FitGate(*places[i], {slot(gate.player.positive), slot(gate.player.negative), slot(gate.bot.positive),
-                             slot(gate.bot.negative)});
-    }
-    level.GateContainer->UpdateGatesList();
-    Assembly::FinishScene& finish = FitFinish(*layout.Finish());
+    ASSERT_NE(layout.Finish()->GetComponent<Assembly::FinishScene>(), nullptr);
+    Assembly::FinishScene& finish = *layout.Finish()->GetComponent<Assembly::FinishScene>();
     world.container->InjectGameObject(root);
     root.SetActive(true);
 
@@ -217,6 +211,27 @@ TEST_F(GameplayContentTest, TheChoicePanelShowsTheLevelsPairsOnItsTwoSpots) {
     const auto& choice = *panel.ChoicePairViews[0]->PositiveChoice->choice();
     EXPECT_EQ(panel.ChoicePairViews[0]->PositiveChoice->choiceText->text(),
               Panel::ChoiceView::GetSign(choice.Operation()) + " " + std::to_string(choice.Number()));
+}
+
+// A finger on a choice card feels the tap, once per use of the button.
+TEST_F(GameplayContentTest, AChoiceButtonTapsWithTheGamesSoundAndHaptic) {
+    world.UseLevel(10, 2);
+    world.StartLevel();
+    Eng::Preferences::SetString("local:TutorialWatched", "True");
+    Panel::ChoicesPanelView& panel = Testing::BuildPanel(world);
+    panel.gameObject().parent()->SetActive(true);
+    world.harness.RunFrames(60);
+    ASSERT_EQ(panel.ChoicePairViews.size(), 2u);
+    auto& haptics = *world.container->Resolve<Sdk::Haptics::RecordingHaptics>();
+    // The tap's haptic comes with its sound (GameSounds.Tap plays both); the fixture's
+    // resources hold no clips, so the haptic is what shows.
+    const std::size_t hapticsBefore = haptics.callCount();
+    Eng::Button& button = *panel.ChoicePairViews[0]->PositiveChoice->choiceButton;
+    button.Press();
+    EXPECT_EQ(haptics.callCount(), hapticsBefore + 1);
+    // A used button takes no more taps, so it makes no more sound.
+    button.Press();
+    EXPECT_EQ(haptics.callCount(), hapticsBefore + 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "src/levels/AreaTemplate.h"
-#include "src/levels/CharacterBuilder.h"
+#include "src/gameplay/characters/CharacterBuilder.h"
 #include "src/levels/TemplateLevelBuilder.h"
 #include "src/levels/TemplateLevelsValidator.h"
 #include "tests/support/EngineHarness.h"

@@ -76,4 +76,13 @@ TEST(Utf16, MalformedUtf8IsReplacedPerByteOrRefused) {
     }
 }
 
+TEST(Utf16, OneCodePointBecomesItsUtf8AndNonCharactersNothing) {
+    EXPECT_EQ(Eng::Utf8OfCodePoint(U'5'), "5");
+    EXPECT_EQ(Eng::Utf8OfCodePoint(0xE9), "\xC3\xA9");
+    EXPECT_EQ(Eng::Utf8OfCodePoint(0x20AC), "\xE2\x82\xAC");
+    EXPECT_EQ(Eng::Utf8OfCodePoint(0x1F600), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Eng::Utf8OfCodePoint(0xD800), "");
+    EXPECT_EQ(Eng::Utf8OfCodePoint(0x110000), "");
+}
+
 }  // namespace

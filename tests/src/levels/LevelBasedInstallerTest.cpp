@@ -13,7 +13,6 @@
 #include "src/core/flow/SignalWrapper.h"
 #include "src/core/flow/WaitFrameCommand.h"
 #include "src/core/scenes/GameSceneLoaded.h"
-#include "src/levels/CharacterBuilder.h"
 #include "src/levels/ILevelBuilder.h"
 #include "src/levels/ILevelsValidator.h"
 #include "src/levels/ITimeCounter.h"
@@ -87,7 +86,6 @@ TEST(LevelBasedInstaller, BindsTheLevelServices) {
     EXPECT_EQ(c.Resolve<ILevelBuilder>(), c.Resolve<ILevelBuilder>());
     EXPECT_EQ(c.Resolve<ILevelConfigProvider>(), c.Resolve<ILevelConfigProvider>());
     EXPECT_NE(c.Resolve<ILevelsValidator>(), nullptr);
-    EXPECT_NE(c.Resolve<Mobrush::ICharacterBuilder>(), nullptr);
     EXPECT_NE(c.Resolve<ITimeCounterController>(), nullptr);
     // A new counter for every holder.
     EXPECT_NE(c.Resolve<ITimeCounter>(), c.Resolve<ITimeCounter>());
@@ -125,7 +123,8 @@ TEST(LevelBasedInstaller, BindsTheFifteenFlowsWithTheOtherModulesStepsInTheirPla
         {Name<LevelEnded>(), {Name<Marker<4>>()}},
         {Name<LevelRestarting>(), {FireOf<LevelEnding>(), Name<Wait>(), FireOf<SkippingHome>()}},
         {Name<LevelFinish>(), {}},
-        {Name<Flow::GameSceneLoaded>(), {FireOf<SwitchingToHome>()}},
+        // The gameplay module starts the loop when the game scene has loaded.
+        {Name<Flow::GameSceneLoaded>(), {}},
     };
     const std::map<std::string, std::vector<std::string>> bound = {
         {Name<SwitchingToHome>(), FlowOf<SwitchingToHome>(c)},

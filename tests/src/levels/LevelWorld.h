@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/scenes/GameSceneLoaded.h"
+#include "src/gameplay/characters/CharacterBuilder.h"
 #include "src/input/HotKeyDebug.h"
 #include "src/input/IInputProvider.h"
 #include "src/levels/GameWindow.h"
@@ -129,6 +130,8 @@ public:
         container->Bind<Input::IInputProvider>().FromInstance(input);
         container->BindInterfacesTo<Input::HotKeyDebug, Input::IHotKeyDebug>().AsSingle();
         container->Bind<Vorn::Ui::UiBuilder>().AsSingle();
+        // The gameplay module's: the crowd owners of every built level.
+        container->Bind<Mobrush::ICharacterBuilder>().To<Mobrush::CharacterBuilder>().AsSingle();
         container->Inject(installer);
         installer.InstallBindings();
         if (bindMore) bindMore(*container);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/levels/AreaDescription.h"
-#include "src/levels/CharacterBuilder.h"
+#include "src/gameplay/characters/CharacterBuilder.h"
 #include "tests/src/levels/LevelTestSupport.h"
 #include "tests/support/EngineHarness.h"
 

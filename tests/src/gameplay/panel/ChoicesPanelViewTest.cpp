@@ -38,6 +38,7 @@ protected:
         c.Bind<Choices::RandomChoiceFactory>().AsSingle();
         c.BindInterfacesAndSelfTo<Choices::ChoicePairProvider, Choices::IChoicePairProvider>().AsSingle();
         c.Bind<Makers::IChoiceMaker>().WithId(CharacterType::Player).FromInstance(maker);
+        Testing::BindTapSounds(world);
         world.UseLevel(10, 2);
         c.Start();
         world.StartLevel();

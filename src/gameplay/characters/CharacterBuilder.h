@@ -7,8 +7,8 @@
 
 namespace Halvren::Mobrush {
 
-// NOTE: the gameplay module binds it; until that module exists the level module does (see
-// LevelBasedInstaller), and the binding moves with this file to the gameplay then.
+// Bound by the gameplay module as ICharacterBuilder: the level module builds levels with it
+// but leaves the making of their crowd owners to the gameplay.
 class CharacterBuilder final : public ICharacterBuilder {
 public:
     std::shared_ptr<Player> CreatePlayer() override { return std::make_shared<Player>(); }
