@@ -22,12 +22,12 @@
 #include "app/session/SessionRecorder.h"
 #include "app/session/SessionReplayer.h"
 #include "app/session/SessionStart.h"
+#include "app/SeededRun.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
-#include "engine/core/Random.h"
 #include "engine/platform/PlatformError.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "src/autoplay/AutoPlayer.h"
@@ -55,10 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Mobrush::Session::Recording;
-
-// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time,
-// an analytics event's) depends on when it was run: 2024-01-01T00:00:00Z.
-constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "mobrush: %s\n", message.c_str());

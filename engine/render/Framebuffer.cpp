@@ -3,15 +3,15 @@
 
 namespace Eng {
 
-Framebuffer::Framebuffer(int width, int height, int samples)
-    : width_(width), height_(height), samples_(samples > 1 ? samples : 1) {
+Framebuffer::Framebuffer(int width, int height, int samples, GLenum colorFormat)
+    : width_(width), height_(height), samples_(samples > 1 ? samples : 1), colorFormat_(colorFormat) {
     if (width <= 0 || height <= 0) throw GlError("Framebuffer size must be positive");
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    if (samples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    if (samples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colorFormat_, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, colorFormat_, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     if (samples_ > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
     else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);

@@ -11,9 +11,11 @@ namespace Eng {
 class Framebuffer {
 public:
     // With `samples` above 1 the buffers are multisampled (read them through a blit that
-    // resolves, never with glReadPixels). Throws GlError when the driver cannot make a complete
-    // framebuffer of that size and sample count.
-    Framebuffer(int width, int height, int samples = 1);
+    // resolves, never with glReadPixels). `colorFormat` is a sized colour-renderable format
+    // (GL_RGBA8, GL_RGB8): a resolve wants the format of the surface it writes into.
+    // Throws GlError when the driver cannot make a complete framebuffer of that size, sample
+    // count and format.
+    Framebuffer(int width, int height, int samples = 1, GLenum colorFormat = GL_RGBA8);
     ~Framebuffer();
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
@@ -22,12 +24,14 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
+    GLenum colorFormat() const { return colorFormat_; }
     GLuint handle() const { return fbo_; }
 
 private:
     int width_;
     int height_;
     int samples_;
+    GLenum colorFormat_;
     GLuint fbo_ = 0;
     GLuint color_ = 0;
     GLuint depth_ = 0;

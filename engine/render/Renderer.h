@@ -42,15 +42,21 @@ public:
 
 private:
     void Resolve(GLuint target, int width, int height);
+    // The colour format of the bound framebuffer when a multisampled target of that format can
+    // be resolved straight into it; 0 when the resolve must go through a plain target.
+    static GLenum ResolvableColorFormat();
 
     FrameBuilder builder_;
     std::unique_ptr<RenderDevice> device_;
     RenderFrame frame_;
     RenderSettings settings_;
     std::unique_ptr<Framebuffer> multisampled_;
-    // Some window systems refuse a multisample resolve straight into their back buffer when its
-    // format differs from ours; then the resolve goes through a plain target of our format.
+    // A multisample resolve may only write into a surface of the same colour format that is not
+    // multisampled itself (OpenGL ES 3.0, and WebGL2 checks it); the multisampled target takes
+    // the format of the surface it resolves into, and where no format of ours matches, the
+    // resolve goes through a plain target of the same format, whose copy may convert.
     std::unique_ptr<Framebuffer> resolved_;
+    GLuint resolveTarget_ = 0;  // the framebuffer the multisampled target was made for
     bool resolveDirectly_ = true;
     int maxSamples_ = 0;
     bool softwareRasterizer_ = false;  // the context draws on the CPU

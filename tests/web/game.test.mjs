@@ -2,11 +2,15 @@
 // data folder kept across a reload, and what is on screen compared with a reference picture.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { comparePictures, keepPicture, launchBrowser, phone, recordConsole, repo, serve } from "./harness.mjs";
+import { assets, comparePictures, desktopGame, keepPicture, launchBrowser, phone, recordConsole, repo, serve } from "./harness.mjs";
 
 const referenceDir = join(repo, "tests/web/reference");
+// The frame of a seeded run the reference picture shows: the home window has settled.
+const kPictureFrame = 120;
 let server, browser;
 
 before(async () => {
@@ -35,12 +39,12 @@ async function waitFor(page, log, predicate, what, timeout = 60_000) {
   assert.fail(`timed out waiting for ${what}; last state ${JSON.stringify(state)}\n${log.slice(-40).join("\n")}`);
 }
 
-async function openGame(contextOptions = phone) {
+async function openGame(contextOptions = phone, query = "") {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   const log = recordConsole(page);
   const started = Date.now();
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await waitFor(page, log, (s) => s.started && s.frame > 10, "the first frames");
   return { context, page, log, loadMs: Date.now() - started };
 }
@@ -65,6 +69,8 @@ test("the page fills a phone's screen in portrait and draws with WebGL2 at the d
     let state = await inspect(page);
     assert.deepEqual([state.screen.width, state.screen.height], [780, 1688]);
     assert.equal(state.screen.dpi, 192);
+    // Anti-aliased through the renderer's multisampled target, resolved into the canvas.
+    assert.ok(state.screen.samples > 1, `drawn with ${state.screen.samples} sample(s) per pixel`);
     // A smaller phone, then the same phone turned: the canvas follows within frames.
     await page.setViewportSize({ width: 360, height: 740 });
     state = await waitFor(page, log, (s) => s.screen.width === 720 && s.screen.height === 1480, "the resized screen");
@@ -164,9 +170,13 @@ test("the home window shows Level 1, a tap starts the level and the music plays"
 });
 
 test("what a phone shows after the start matches the reference picture", async () => {
-  const { context, page, log } = await openGame();
+  // A seeded run counts 1/60 s of game time per frame: the frame held is the same picture
+  // (the home camera's drift included) however fast the machine draws.
+  const { context, page, log } = await openGame(phone, "?seed=1");
   try {
-    await waitFor(page, log, (s) => s.frame > 90 && s.texts.includes("Level 1"), "the home window after 90 frames");
+    await page.evaluate((frame) => Module.ccall("mobrush_hold_at_frame", null, ["number"], [frame]), kPictureFrame);
+    const state = await waitFor(page, log, (s) => s.frame === kPictureFrame, `frame ${kPictureFrame}`);
+    assert.ok(state.texts.includes("Level 1") && state.texts.includes("Tap to play"), JSON.stringify(state.texts));
     const picture = await page.screenshot();
     const referenceFile = join(referenceDir, "phone-start.png");
     if (process.env.MOBRUSH_UPDATE_REFERENCE || !existsSync(referenceFile)) {
@@ -178,6 +188,68 @@ test("what a phone shows after the start matches the reference picture", async (
       const kept = keepPicture("phone-start.actual.png", picture);
       assert.fail(`the screen differs from ${referenceFile} (${JSON.stringify(result)}); the picture taken is ${kept}`);
     }
+  } finally {
+    await context.close();
+  }
+});
+
+// Screen pixels (origin bottom left) to the page's CSS pixels, for a tap.
+const toPage = (state, [x, y]) => {
+  const ratio = state.screen.width / phone.viewport.width;
+  return [x / ratio, (state.screen.height - y) / ratio];
+};
+
+// The slot a player's choice lands in: a positive one on the player's lane, a negative one on
+// the bot's.
+const playerSlots = (state, operation, number) => {
+  const positive = operation === "Plus" || operation === "Multiply";
+  return state.play.gates.filter((gate) => {
+    const slot = positive ? gate.player?.positive : gate.bot?.negative;
+    return slot && slot.set && slot.operation === operation && slot.value === number;
+  }).length;
+};
+
+test("taps on the choice buttons place the player's choices on the gates", async () => {
+  const { context, page, log } = await openGame();
+  try {
+    await waitFor(page, log, (s) => s.texts.includes("Tap to play"), "the home window");
+    await page.touchscreen.tap(195, 500);
+    for (let tap = 0; tap < 2; ++tap) {
+      // A button that stands still two looks in a row (the panel's cards slide in).
+      let previous = null, choice = null;
+      const state = await waitFor(page, log, (s) => {
+        if (s.play?.state !== "Started") return false;
+        const ready = s.play.choices.filter((c) => c.usable && !c.used);
+        const still = ready.find((c) => previous && previous.some((p) => p.text === c.text && Math.abs(p.centre[0] - c.centre[0]) < 0.5 && Math.abs(p.centre[1] - c.centre[1]) < 0.5));
+        previous = ready;
+        choice = still;
+        return !!still;
+      }, `a choice button to tap (tap ${tap + 1})`);
+      const before = playerSlots(state, choice.operation, choice.number);
+      await page.touchscreen.tap(...toPage(state, choice.centre));
+      await waitFor(page, log, (s) => playerSlots(s, choice.operation, choice.number) > before,
+                    `${choice.text} placed on a gate (tap ${tap + 1})`, 15_000);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test("the scripted player completes the first level and a reload keeps the level reached", async () => {
+  const { context, page, log } = await openGame(phone, "?autoplay=expert");
+  try {
+    await waitFor(page, log, (s) => s.play?.state === "Started", "the scripted player to start the level");
+    await waitFor(page, log, (s) => s.texts.includes("Level 2"), "the next level's home window", 240_000);
+    await storageIdle(page);
+    const save = await page.evaluate(() => Array.from(FS.readFile(Module.mobrushStorage.folder + "/save.dat")));
+    const saveFile = join(mkdtempSync(join(tmpdir(), "mobrush-web-game-")), "save.dat");
+    writeFileSync(saveFile, Buffer.from(save));
+    // Read by the desktop's own tool: the browser's save is the desktop's format.
+    const saved = JSON.parse(execFileSync(desktopGame, ["save", "dump", saveFile], { env: { ...process.env, MOBRUSH_ASSETS: assets }, encoding: "utf8" }));
+    assert.equal(saved.LevelSave.Level, 2, JSON.stringify(saved));
+    // The same page without the player: what the browser stored brings the level back.
+    await page.goto(server.url);
+    await waitFor(page, log, (s) => s.started && s.texts.includes("Level 2"), "the reloaded game's home window");
   } finally {
     await context.close();
   }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputHooks.h"
 #include "engine/input/InputSystem.h"
@@ -257,6 +258,7 @@ void WebPlatform::OnAnimationFrame(void* self) {
         emscripten_cancel_main_loop();
         return;
     }
+    if (p.holdAt_ >= 0 && Time::frameCount() >= p.holdAt_) return;
     // Displays faster than the target rate (120 Hz phones) skip animation frames; a frame
     // that comes a little early still counts, as the browser's timing jitters.
     const double now = emscripten_get_now();

@@ -1,6 +1,7 @@
 // The web platform: the page's canvas shows the engine's frames (WebGL2) and feeds its input.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     Renderer& renderer() { return *renderer_; }
     // Hands the next frame drawn to `receiver`, read before the browser shows it.
     void CaptureNextFrame(std::function<void(const Bitmap&)> receiver);
+    // Runs no engine frame once the frame count has reached `frame`, so the canvas keeps
+    // showing that frame (a picture taken of a repeatable run); a negative frame runs on.
+    void HoldAtFrame(std::int64_t frame) { holdAt_ = frame; }
 
     // The canvas's drawing size in pixels.
     int width() const { return width_; }
@@ -64,6 +68,7 @@ private:
     double cssWidth_ = 0.0;
     double cssHeight_ = 0.0;
     double lastFrame_ = 0.0;
+    std::int64_t holdAt_ = -1;
     bool renderFailed_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/Atmosphere.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Framebuffer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/UnitRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -60,6 +61,41 @@ TEST_F(LookRender, MultisampledEdgesAreResolvedBeforeTheyAreRead) {
         // Whatever the samples, the middle of the wall is black and the corner white.
         EXPECT_LT(picture.At(64, 64)[0], 10);
         EXPECT_GT(picture.At(2, 2)[0], 245);
+    }
+}
+
+// A multisample resolve writes only into a surface of its own format: an opaque canvas or
+// window is RGB8, a 16-bit one RGB565, an sRGB one looks like RGBA8 by its bit counts. Each
+// gets the anti-aliased frame without a GL error.
+TEST_F(LookRender, MultisampledFramesResolveIntoSurfacesOfEveryColourFormat) {
+    MOBRUSH_REQUIRE_GL(context, 128, 128);
+    Screen::Set(128, 128, 160.0f);
+    GameObject& cam = GameObject::Create("Camera");
+    cam.AddComponent<Camera>().SetBackgroundColor(Color::White());
+    cam.transform().SetPosition({0, 0, -5});
+    Testing::MakeMesh("Wall", Primitives::Quad(3, 3), Color::Black(), {0, 0, 0}).transform().SetLocalEulerAngles({0, 0, 25});
+    RenderSettings settings;
+    settings.msaaSamples = 4;
+    for (const auto& [format, name] : {std::pair<GLenum, const char*>{GL_RGBA8, "RGBA8"}, {GL_RGB8, "RGB8"},
+                                       {GL_RGB565, "RGB565"}, {GL_SRGB8_ALPHA8, "SRGB8_ALPHA8"}}) {
+        SCOPED_TRACE(name);
+        Framebuffer surface(128, 128, 1, format);
+        Renderer renderer;
+        renderer.SetSettings(settings);
+        // Two frames: the second must not stumble over what the first one learnt or made.
+        for (int frame = 0; frame < 2; ++frame) {
+            harness.RunFrames(1);
+            surface.Bind();
+            ASSERT_NO_THROW(renderer.Render(128, 128));
+            GLint bound = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            EXPECT_EQ(static_cast<GLuint>(bound), surface.handle());
+            const Bitmap picture = renderer.Capture(128, 128);
+            EXPECT_GT(renderer.activeSamples(), 1);
+            EXPECT_GT(BlendedPixels(picture), 100);
+            EXPECT_LT(picture.At(64, 64)[0], 10);
+            EXPECT_GT(picture.At(2, 2)[0], 245);
+        }
     }
 }
 
