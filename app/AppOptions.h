@@ -20,6 +20,11 @@ struct GameOptions {
     std::string audioOut;                // headless: write the mixed sound to this WAV file
     // The screen in pixels (--screen WxH); none: 1080 x 1920 headless, a 540 x 960 window.
     std::optional<std::pair<int, int>> screen;
+    // A remote-config document ({"entries": {...}}) applied as if the service had sent it.
+    std::string config;
+    // Record the session into this file, or replay the session recorded in it.
+    std::string record;
+    std::string replay;
     std::vector<std::string> taps;       // "X,Y@FRAME": a tap fed to the touch screen
     // Where the remote configuration is fetched from, over the variable and the settings
     // asset; an empty text names none.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -27,7 +28,13 @@ GameDisplay::GameDisplay(Eng::Engine& engine, const GameOptions& options) : opti
         return;
     }
     Eng::WindowOptions window;
-    if (options.screen) {
+    if (!options.replay.empty()) {
+        // The recording drives the input devices and the screen; the window only shows.
+        window.feedsInput = false;
+        window.resizable = false;
+        window.width = Eng::Screen::Width();
+        window.height = Eng::Screen::Height();
+    } else if (options.screen) {
         window.width = options.screen->first;
         window.height = options.screen->second;
     }

@@ -12,6 +12,7 @@
 #include "app/LevelsTool.h"
 #include "app/SaveTool.h"
 #include "app/ScriptedTaps.h"
+#include "app/SimTool.h"
 #include "src/autoplay/Strategies.h"
 
 namespace Mobrush::App {
@@ -23,6 +24,7 @@ static const Tool kTools[] = {
     {"save", AddSaveTool},
     {"analytics", AddAnalyticsTool},
     {"levels", AddLevelsTool},
+    {"sim", AddSimTool},
     {nullptr, nullptr},  // keeps the table valid while it has no tools
 };
 
@@ -93,6 +95,18 @@ int main(int argc, char** argv) {
     app.add_option("--run-report", game.runReport,
                    "Write what the scripted run did, level by level, to this JSON file")
         ->needs(autoplay);
+    app.add_option("--config", game.config,
+                   "Apply this remote-config document ({\"entries\": {...}}) as if the service had sent it")
+        ->check(CLI::ExistingFile);
+    CLI::Option* record = app.add_option(
+        "--record", game.record, "Record the session (its seed, configuration and every input event) into FILE");
+    CLI::Option* replay =
+        app.add_option("--replay", game.replay, "Play the session recorded in FILE back to the same state")
+            ->check(CLI::ExistingFile);
+    // A replay's input is the recorded one, the scripted player's taps included.
+    replay->excludes(record)->excludes(autoplay)->excludes("--seed")->excludes("--config")->excludes("--screen")
+        ->excludes("--frames")->excludes("--tap");
+
     app.add_option("--msaa", game.msaa,
                    "Samples per pixel of anti-aliasing, 1 or 0 for none (default: 4 headless; in a window 4 on a "
                    "GPU, none on a software rasteriser)")
@@ -105,6 +119,8 @@ int main(int argc, char** argv) {
                                                        : "must be 'notch' or L,B,R,T in pixels, not '" + text + "'";
             },
             "notch|L,B,R,T"));
+    // A replay lays its UI out inside the recorded insets, as the session did.
+    replay->excludes("--safe-area");
 
     int toolExit = 0;
     for (const Tool& tool : kTools)

@@ -3,15 +3,19 @@
 //
 // The scene: the ground, a shipped level area as the game builds it (track, kerbs, divider,
 // gates with their glowing panels and labels, finish), and two crowds of 300 units running
-// down their lanes past the first gates, seen by the game camera's pose behind and above the
-// player's crowd. Each iteration moves the crowds on by one frame, runs the engine's frame (the
-// units' gait) and draws, finished with glFinish so the time includes the rasteriser.
+// down their lanes past the first gates with their count labels, seen by the game camera's
+// pose behind and above the player's crowd. Each iteration moves the crowds on by one frame,
+// runs the engine's frame (the units' gait, the crowds' swell, the pulses) and draws, finished
+// with glFinish so the time includes the rasteriser. Every two seconds both crowds get what a
+// gate gives them in the game: a swell and a popping label.
 //
 // Benchmarks:
 //   MidRun/0   without the new effects: plain lit capsules, no multisampling, no sky or fog,
-//              no blob shadows (the look before)
-//   MidRun/1   the game's look as a window draws it here: units with their eyes and gait and
-//              their shadows, the gates' shadows, sky and fog, multisampling by the renderer's
+//              no blob shadows, gate slots that do not pulse, plain bold count labels (the
+//              look before)
+//   MidRun/1   the game's look as a window draws it here: units with their eyes, gait, swell
+//              and shadows, pulsing gate slots, outlined count labels in the display face that
+//              pop, the gates' shadows, sky and fog, multisampling by the renderer's
 //              automatic choice (4x on a GPU, none on a software rasteriser such as llvmpipe)
 //   MidRun/2   the game's look with 4x multisampling whatever the device
 //   Interleaved  MidRun/0 and MidRun/1 drawn in turns on one scene, frame by frame, so that the
@@ -24,6 +28,7 @@
 // after its warm-up, to see what was measured.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +38,7 @@
 
 #include "bench/RealTimes.h"
 #include "content/levels/AreaTemplates.h"
+#include "content/ui/UiSkin.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,9 +49,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PanelPulse.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UnitCrowd.h"
 #include "engine/render/UnitRenderer.h"
+#include "engine/ui/WorldText.h"
 
 namespace {
 
@@ -54,6 +63,7 @@ constexpr int kHeight = 960;
 constexpr int kUnitsPerCrowd = 300;
 constexpr float kSpeed = 2.0f;  // the crowds' forward speed
 constexpr float kStartZ = 10.0f;
+constexpr int kFramesBetweenGates = 120;
 
 enum Variant { kPlain = 0, kLook = 1, kLookWith4xMsaa = 2, kBoth = 3 };
 
@@ -107,6 +117,7 @@ struct Scene {
         } else {
             BuildCrowds(variant, nullptr);
         }
+        if (variant == kPlain) SetPulses(false);
 
         Eng::GameObject& cam = Eng::GameObject::Create("Camera");
         camera = &cam.transform();
@@ -123,23 +134,49 @@ struct Scene {
         for (int crowd = 0; crowd < 2; ++crowd) {
             const float cx = crowd == 0 ? -2.0f : 2.0f;
             const Eng::Color colour = crowd == 0 ? Eng::Color{0.20f, 0.45f, 1.00f, 1.0f} : Eng::Color{0.95f, 0.25f, 0.25f, 1.0f};
+            // As in the game, the units hang under their crowd's root, which runs.
+            Eng::GameObject& root = parent ? Eng::GameObject::Create("Crowd", *parent) : Eng::GameObject::Create("Crowd");
+            root.transform().SetPosition({cx, 0.0f, kStartZ});
+            crowds.push_back(&root.transform());
             for (int i = 0; i < kUnitsPerCrowd; ++i) {
                 // A sunflower spiral: even density, a round crowd.
                 const float r = 0.24f * std::sqrt(static_cast<float>(i));
                 const float a = static_cast<float>(i) * 2.39996f;
                 // Drawn out along the lane so each crowd keeps to its own.
-                const Eng::Vec3 at{cx + r * std::cos(a) * 0.45f, 0.0f, kStartZ + r * std::sin(a) * 2.0f};
-                Eng::GameObject& unit = parent ? Eng::GameObject::Create("Unit", *parent) : Eng::GameObject::Create("Unit");
+                const Eng::Vec3 at{r * std::cos(a) * 0.45f, 0.0f, r * std::sin(a) * 2.0f};
+                Eng::GameObject& unit = Eng::GameObject::Create("Unit", root);
                 if (variant == kPlain) {
                     unit.AddComponent<Eng::MeshRenderer>(capsule, colour);
-                    unit.transform().SetPosition(at + Eng::Vec3(0.0f, 0.3f, 0.0f));
+                    unit.transform().SetLocalPosition(at + Eng::Vec3(0.0f, 0.3f, 0.0f));
                 } else {
-                    unit.AddComponent<Eng::UnitRenderer>(colour);
-                    unit.transform().SetPosition(at);
+                    auto& body = unit.AddComponent<Eng::UnitRenderer>(colour);
+                    body.popIn = 0.28f;
+                    body.SetRunPhase(std::fmod(static_cast<float>(i) * 0.618034f, 1.0f));
+                    unit.transform().SetLocalPosition(at);
                 }
-                units.push_back(&unit.transform());
+            }
+            Eng::GameObject& labelObject = Eng::GameObject::Create("Counter", root);
+            labelObject.transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+            auto& label = labelObject.AddComponent<Eng::WorldText>();
+            label.SetText(std::to_string(kUnitsPerCrowd));
+            label.SetFaceCamera(true);
+            if (variant == kPlain) {
+                label.SetFontSize(0.7f);
+                label.SetFontStyle(Eng::FontStyle::Bold);
+            } else {
+                Mobrush::Content::Skin::StyleWorldLabel(label, 0.8f);
+                auto& pop = labelObject.AddComponent<Eng::PanelPulse>();
+                pop.SetPulsing(false);
+                pop.popAmount = 0.5f;
+                labelPops.push_back(&pop);
+                crowdLooks.push_back(&root.AddComponent<Eng::UnitCrowd>());
             }
         }
+    }
+    // The gate slots' pulses (the area makes them); the look before had none.
+    void SetPulses(bool on) {
+        for (Eng::PanelPulse* pulse : engine->scenes().FindObjectsOfType<Eng::PanelPulse>(true))
+            if (std::find(labelPops.begin(), labelPops.end(), pulse) == labelPops.end()) pulse->SetEnabled(on);
     }
     ~Scene() {
         context->MakeCurrent();
@@ -157,7 +194,11 @@ struct Scene {
         travelled += dz;
         // The crowds swing a little from side to side, so units turn and lean.
         const float dx = 0.01f * std::sin(travelled * 0.8f);
-        for (Eng::Transform* t : units) t->SetPosition(t->position() + Eng::Vec3(dx, 0.0f, dz));
+        for (Eng::Transform* t : crowds) t->SetPosition(t->position() + Eng::Vec3(dx, 0.0f, dz));
+        if (++frames % kFramesBetweenGates == 0) {
+            for (Eng::UnitCrowd* c : crowdLooks) c->Burst(0.3f);
+            for (Eng::PanelPulse* p : labelPops) p->FlashAndPop();
+        }
         PlaceCamera();
         engine->Frame();
     }
@@ -170,7 +211,10 @@ struct Scene {
     std::unique_ptr<Eng::Engine> engine;
     std::unique_ptr<Eng::HeadlessContext> context;
     std::unique_ptr<Eng::Renderer> renderer;
-    std::vector<Eng::Transform*> units;
+    std::vector<Eng::Transform*> crowds;
+    std::vector<Eng::UnitCrowd*> crowdLooks;
+    std::vector<Eng::PanelPulse*> labelPops;
+    int frames = 0;
     Eng::Transform* camera = nullptr;
     Eng::GameObject* plainRoot = nullptr;
     Eng::GameObject* lookRoot = nullptr;
@@ -199,6 +243,7 @@ void Interleaved(benchmark::State& state) {
             scene->plainRoot->SetActive(!isLook);
             scene->lookRoot->SetActive(isLook);
             scene->renderer->SetSettings(isLook ? look : plain);
+            scene->SetPulses(isLook);
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             scene->Step();

@@ -3,15 +3,20 @@
 #include <numbers>
 #include <vector>
 
+#include "content/gameplay/CrowdFeel.h"
 #include "content/gameplay/GameplayContent.h"
 #include "content/gameplay/GameplayLook.h"
+#include "content/ui/UiSkin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PanelPulse.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/UnitCrowd.h"
+#include "engine/render/UnitRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/WorldText.h"
 #include "src/core/physics/TriggerSource.h"
@@ -37,8 +42,7 @@ using namespace Halvren::Mobrush;
 
 namespace {
 
-// A capsule of radius 0.2 and height 0.6, standing on the ground.
-constexpr float kUnitRadius = 0.2f;
+// The body is about 0.6 high (Primitives::UnitBody), standing on the ground.
 constexpr float kUnitHeight = 0.6f;
 // Calms the pull towards the crowd's centre without slowing the crowd's own run (the units
 // move with their crowd's root).
@@ -49,11 +53,10 @@ constexpr float kHitRadius = 0.25f;
 // units do, so a crowd of tens stays within its lane and meets a gate when its units do.
 constexpr float kGroupColliderScale = 0.35f;
 
-// Made once: every unit draws the same capsule, so a crowd is one instanced draw.
-const Eng::MeshPtr& UnitMesh() {
-    static const Eng::MeshPtr mesh = Eng::Primitives::Capsule(kUnitRadius, kUnitHeight);
-    return mesh;
-}
+// How long a new unit takes to spring into sight.
+constexpr float kUnitPopIn = 0.28f;
+// The count label's pop when the count changes: a quick swell, no flash (it has no panel).
+constexpr float kLabelPop = 0.5f;
 
 // Irregular flat blobs for the stains, lying on the ground and facing up.
 Eng::MeshPtr Blob(const char* name, float radius, float lobes, float phase) {
@@ -92,9 +95,12 @@ void BuildUnit(Eng::GameObject& root) {
     // Nobody listens to units touching units, and a crowd touches itself thousands of times a step.
     collider.SetContactEvents(false);
 
+    // Every unit draws the shared body (a squashed capsule with eyes on its front), so a
+    // crowd is one instanced draw; its feet stand on the unit's position.
     Eng::GameObject& model = root.CreateChild("Model");
-    model.transform().SetLocalPosition({0.0f, kUnitHeight * 0.5f, 0.0f});
-    auto& renderer = model.AddComponent<Eng::MeshRenderer>(UnitMesh());
+    auto& renderer = model.AddComponent<Eng::UnitRenderer>();
+    renderer.SetMesh(Eng::Primitives::UnitBody());
+    renderer.popIn = kUnitPopIn;
     auto& animator = model.AddComponent<Eng::Animator>();
     animator.SetEnabled(false);
 
@@ -138,13 +144,41 @@ void BuildCrowd(Eng::GameObject& top, bool isPlayer) {
     sphere.SetIsTrigger(true);
     sphere.SetRadius(2.0f);
 
+    // The units are drawn moved with the crowd's swell, squeeze and cheer.
+    auto& crowd = root.AddComponent<Eng::UnitCrowd>();
+
     Eng::GameObject& labelObject = root.CreateChild("Counter");
     labelObject.transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
     auto& label = labelObject.AddComponent<Eng::WorldText>();
-    label.SetFontSize(0.7f);
-    label.SetFontStyle(Eng::FontStyle::Bold);
-    label.SetColor(Eng::Color::White());
+    // The display face with its outline, in the crowd's colour's dark shade, reads over the
+    // sky, the track and the crowd alike.
+    Skin::StyleWorldLabel(label, 0.8f, Eng::Color::White(),
+                          isPlayer ? Eng::Color{0.05f, 0.12f, 0.40f, 1.0f} : Eng::Color{0.40f, 0.05f, 0.06f, 1.0f});
     label.SetFaceCamera(false);  // the counter turns it to the main camera itself
+    auto& labelPop = labelObject.AddComponent<Eng::PanelPulse>();
+    labelPop.SetPulsing(false);
+    labelPop.popAmount = kLabelPop;
+
+    // One small particle system per crowd for its sparks and puffs, seeded by the crowd, so
+    // that the game's own random draws stay the game's.
+    Eng::ParticleSystem::Settings puffSettings;
+    puffSettings.playOnAwake = false;
+    puffSettings.bursts = {};
+    puffSettings.startLifetimeMin = 0.35f;
+    puffSettings.startLifetimeMax = 0.6f;
+    puffSettings.startSpeedMin = 1.6f;
+    puffSettings.startSpeedMax = 3.2f;
+    puffSettings.startSizeMin = 0.14f;
+    puffSettings.startSizeMax = 0.26f;
+    puffSettings.direction = {0.0f, 1.0f, 0.0f};
+    puffSettings.spreadAngle = 80.0f;
+    puffSettings.gravityModifier = 0.25f;
+    puffSettings.shrink = true;
+    puffSettings.maxParticles = 60;
+    Eng::GameObject& puffObject = root.CreateChild("Puff");
+    puffObject.transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    auto& puff = puffObject.AddComponent<Eng::ParticleSystem>(puffSettings);
+    puff.SetSeed(isPlayer ? 0x5EED01u : 0x5EED02u);
 
     auto& view = top.AddComponent<Characters::CharacterView>();
     auto& movement = top.AddComponent<Characters::CharacterMovement>();
@@ -167,6 +201,11 @@ void BuildCrowd(Eng::GameObject& top, bool isPlayer) {
     counter.characterView = view;
     counter.counter = label;
     if (isPlayer) top.AddComponent<Characters::PlayerInput>().characterView = view;
+    auto& feel = top.AddComponent<CrowdFeel>();
+    feel.characterView = view;
+    feel.crowd = crowd;
+    feel.labelPop = labelPop;
+    feel.puff = puff;
 }
 
 void BuildSplash(Eng::GameObject& root) {

@@ -11,6 +11,7 @@ void RegisterGameplayTemplates() {
     RegisterCrowdTemplates();
     RegisterGateTemplates();
     RegisterPanelTemplates();
+    RegisterTutorialTemplates();
 }
 
 }  // namespace Mobrush::Content::Gameplay

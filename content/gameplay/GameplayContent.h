@@ -1,5 +1,6 @@
 // What an editor would have made for the crowd gameplay: the crowd and unit templates, the
-// death effects, the gate parts, the finish, the choice panel and the bot's timer.
+// death effects, the gate parts, the finish, the choice panel, the bot's timer and the
+// tutorial (its level component with the stop line, its view and the hand pointer).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,10 @@ class ChoicesPanelView;
 namespace Halvren::Mobrush::Makers {
 class BotDecisionTimer;
 }
+namespace Halvren::Mobrush::Tutorial {
+class TutorialLevel;
+class TutorialView;
+}
 
 namespace Mobrush::Content::Gameplay {
 
@@ -40,6 +45,7 @@ inline constexpr const char* kBoosterPair = "Gameplay/Gates/BoosterPair";
 inline constexpr const char* kBoosterSlot = "Gameplay/Gates/BoosterSlot";
 inline constexpr const char* kFinish = "Gameplay/Finish";
 inline constexpr const char* kChoicePair = "Gameplay/UI/ChoicePair";
+inline constexpr const char* kTutorialHand = "Gameplay/UI/TutorialHand";
 
 // Registers every template above (process-wide; registering again replaces them) and names
 // the crowds' physics layers with their matrix.
@@ -86,7 +92,8 @@ Halvren::Mobrush::Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace)
 Halvren::Mobrush::Assembly::FinishScene& AddFinish(Eng::GameObject& areaRoot, float z);
 // The gameplay of a level area built from its description (its root carries the
 // LevelBased::AreaLayout): the level view, every gate fitted with the slots its description
-// gives, the gate list in fill order, and the finish on its place. Throws
+// gives, the gate list in fill order, the finish on its place and, on the tutorial area, the
+// tutorial with its stop line. Throws
 // std::invalid_argument naming the area when the root has no layout or its description
 // names no known operation.
 Halvren::Mobrush::Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot);
@@ -97,5 +104,17 @@ Halvren::Mobrush::Panel::ChoicesPanelView& AddChoicesPanel(Eng::GameObject& plac
 // The bot's decision timer with its Timer, set from "Settings/TimerSettingsData" ({"maxTime":
 // seconds, "randomPercent": 0 to 1}); the defaults 1 and 0.5 when the asset is missing.
 Halvren::Mobrush::Makers::BotDecisionTimer& AddBotDecisionTimer(Eng::GameObject& parent);
+// The tutorial on the tutorial area's root, for its level view `level`: its stop line a
+// trigger across both lanes on the "StopLine" place (made at `stopLineZ` when missing), the
+// crowds slowed to 0.35 of their speed 1 s of real time after the level starts.
+Halvren::Mobrush::Tutorial::TutorialLevel& AddTutorialLevel(Eng::GameObject& areaRoot,
+                                                           Halvren::Mobrush::Assembly::MobrushLevel& level,
+                                                           float stopLineZ);
+// The tutorial's view on `place` (the game window's "Tutorial" band: the whole safe area,
+// drawn over the choice panel; given a stretched rectangle when it has none), pointing at the
+// buttons of `panel` with the hand pointer: a white glove whose fingertip is the pointer's
+// position, tapping gently.
+Halvren::Mobrush::Tutorial::TutorialView& AddTutorialView(Eng::GameObject& place,
+                                                         Halvren::Mobrush::Panel::ChoicesPanelView& panel);
 
 }  // namespace Mobrush::Content::Gameplay

@@ -4,11 +4,15 @@
 
 #include "content/gameplay/GameplayContent.h"
 #include "content/gameplay/GameplayLook.h"
+#include "content/ui/UiSkin.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/GlowPanel.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PanelPulse.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/WorldText.h"
 #include "src/core/physics/TriggerSource.h"
@@ -22,7 +26,6 @@
 #include "src/gameplay/gates/GateView.h"
 #include "src/gameplay/gates/TutorialDisabledBooster.h"
 #include "src/levels/AreaTemplate.h"
-#include "src/sounds/Bump.h"
 
 namespace Mobrush::Content::Gameplay {
 
@@ -41,11 +44,6 @@ constexpr float kTriggerDepth = 0.3f;
 constexpr float kFinishWidth = 7.6f;
 constexpr float kEndPointsBeyond = 3.0f;
 
-const Eng::MeshPtr& PanelMesh() {
-    static const Eng::MeshPtr mesh = Eng::Primitives::Box({kLaneWidth * 0.5f - 0.08f, kPanelHeight, 0.06f});
-    return mesh;
-}
-
 // The child of that name, made at `at` when there is none yet (an area built from its
 // description has its places; a gate of its own does not).
 Eng::GameObject& Place(Eng::GameObject& parent, const std::string& name, const Eng::Vec3& at, bool* made = nullptr) {
@@ -58,41 +56,54 @@ Eng::GameObject& Place(Eng::GameObject& parent, const std::string& name, const E
     return child;
 }
 
-Eng::GameObject& Panel(Eng::GameObject& slot, const char* name, const Eng::Color& color) {
+// A glowing pane of the slot's size, standing on the ground.
+Eng::GameObject& Panel(Eng::GameObject& slot, const char* name, const SlotLook& look) {
     bool made = false;
-    Eng::GameObject& panel = Place(slot, name, {0.0f, kPanelHeight * 0.5f, 0.0f}, &made);
-    if (made) panel.AddComponent<Eng::MeshRenderer>(PanelMesh(), color);
+    Eng::GameObject& panel = Place(slot, name, {0.0f, kPanelHeight * 0.5f + 0.05f, 0.0f}, &made);
+    if (made) {
+        auto& pane = panel.AddComponent<Eng::GlowPanel>();
+        pane.SetSize({kLaneWidth * 0.5f - 0.08f, kPanelHeight});
+        pane.SetFill(look.fill);
+        pane.SetRim(look.rim);
+        pane.SetRimWidth(0.07f);
+    }
     return panel;
 }
 
-Eng::WorldText& Label(Eng::GameObject& slot, const SlotContent& content) {
+Eng::WorldText& Label(Eng::GameObject& slot, const SlotContent& content, const SlotLook& look) {
     Eng::GameObject& label = Place(slot, "Label", {0.0f, kPanelHeight * 0.55f, -0.05f});
     if (auto* text = label.GetComponent<Eng::WorldText>()) return *text;
     auto& text = label.AddComponent<Eng::WorldText>();
     text.SetText(Choices::UiOperationSetter::ValueText(content.operation, content.value));
-    text.SetFontSize(0.75f);
-    text.SetFontStyle(Eng::FontStyle::Bold);
-    text.SetColor(Eng::Color::White());
+    Skin::StyleWorldLabel(text, 0.85f, Eng::Color::White(), look.labelOutline);
+    text.SetFaceCamera(true);
     return text;
 }
 
 // A slot's own look is its "Panel" (green on a positive slot, red on a negative one); the
-// other look is made beside it, off, for a slot whose content is of the other sign.
+// other look is made beside it, off, for a slot whose content is of the other sign. The slot's
+// object pulses until a choice is written into it and flashes and pops when one lands or a
+// crowd runs through (its PanelPulse, the area's own where the area made one).
 Gates::BoosterView& FitSlot(Eng::GameObject& slot, const SlotContent& content, bool positiveSlot) {
     Gates::BoosterView& view = content.tutorialDisabled ? slot.AddComponent<Gates::TutorialDisabledBooster>()
                                                         : slot.AddComponent<Gates::BoosterView>();
     view.SetTemplateContent(content.operation, content.value);
     auto& ui = slot.AddComponent<Gates::BoosterUI>();
-    Eng::GameObject& own = Panel(slot, "Panel", positiveSlot ? kPositivePanel : kNegativePanel);
-    Eng::GameObject& other = Panel(slot, "OtherPanel", positiveSlot ? kNegativePanel : kPositivePanel);
+    const SlotLook& ownLook = positiveSlot ? kPositiveSlotLook : kNegativeSlotLook;
+    Eng::GameObject& own = Panel(slot, "Panel", ownLook);
+    Eng::GameObject& other = Panel(slot, "OtherPanel", positiveSlot ? kNegativeSlotLook : kPositiveSlotLook);
     other.SetActive(false);
     ui.positive = positiveSlot ? own : other;
     ui.negative = positiveSlot ? other : own;
-    ui.value = Label(slot, content);
-    auto& pulse = slot.AddComponent<Vorn::Sound::Bump>();
-    pulse.scaleValue = 1.06f;
-    pulse.scaleTime = 0.6f;
-    ui.scaleAnimation = pulse;
+    ui.value = Label(slot, content, ownLook);
+    auto* pulse = slot.GetComponent<Eng::PanelPulse>();
+    if (!pulse) pulse = &slot.AddComponent<Eng::PanelPulse>();
+    ui.scaleAnimation = *pulse;
+    if (!slot.GetComponent<Eng::BlobShadow>()) {
+        auto& shadow = slot.AddComponent<Eng::BlobShadow>();
+        shadow.SetSize({kLaneWidth * 0.5f, 0.7f});
+        shadow.SetOpacity(0.22f);
+    }
     view.boosterUI = ui;
     return view;
 }
@@ -136,9 +147,13 @@ Assembly::FinishScene& FitFinish(Eng::GameObject& finishPlace) {
     box.SetSize({kFinishWidth, 1.0f, 0.4f});
     box.SetIsTrigger(true);
     finish.triggerSource = finishPlace.AddComponent<Vorn::Core::TriggerSource>();
-    bool made = false;
-    Eng::GameObject& line = Place(finishPlace, "Line", {0.0f, 0.015f, 0.0f}, &made);
-    if (made) line.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kFinishWidth, 0.6f), Eng::Color::White());
+    // A finish the area already marks (its chequered band) gets no line of ours: two flat
+    // markings at one height flicker through each other.
+    if (finishPlace.GetComponentsInChildren<Eng::MeshRenderer>(true).empty()) {
+        bool made = false;
+        Eng::GameObject& line = Place(finishPlace, "Line", {0.0f, 0.015f, 0.0f}, &made);
+        if (made) line.AddComponent<Eng::MeshRenderer>(Eng::Primitives::Plane(kFinishWidth, 0.6f), Eng::Color::White());
+    }
     finish.playerTarget = Place(finishPlace, AreaLayout::kPlayerEndPoint, {-1.0f, 0.0f, kEndPointsBeyond}).transform();
     finish.botTarget = Place(finishPlace, AreaLayout::kBotEndPoint, {1.0f, 0.0f, kEndPointsBeyond}).transform();
     return finish;
@@ -173,6 +188,7 @@ Assembly::MobrushLevel& FitLevelArea(Eng::GameObject& areaRoot) {
         FitFinish(*finish);
     else
         AddFinish(areaRoot, description.finishZ);
+    if (description.stopLineZ) AddTutorialLevel(areaRoot, level, *description.stopLineZ);
     return level;
 }
 

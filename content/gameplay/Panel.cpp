@@ -1,12 +1,15 @@
 // The choice panel with its pair cards, and the bot's decision timer.
 #include <exception>
 
+#include "content/gameplay/ChoiceFeel.h"
 #include "content/gameplay/GameplayContent.h"
 #include "content/gameplay/GameplayLook.h"
+#include "content/ui/UiSkin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/render/PanelPulse.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -33,26 +36,36 @@ constexpr Eng::Vec2 kCardSize{400.0f, 300.0f};
 constexpr Eng::Vec2 kPanelSize{1175.0f, 400.0f};
 constexpr float kCardSpacing = 275.0f;
 constexpr Eng::Vec2 kButtonSize{360.0f, 120.0f};
+constexpr Eng::Color kCardColour{1.0f, 1.0f, 1.0f, 0.82f};
 
-Panel::ChoiceView& BuildButton(Eng::GameObject& card, const char* name, float y, const Eng::Color& color) {
+// A rounded key coloured by the sign of the choice it carries (the positive button always
+// carries a positive choice), giving under the finger, popping when tapped and sending its
+// choice to the gate (ChoiceFeel).
+Panel::ChoiceView& BuildButton(Eng::GameObject& card, const char* name, float y, bool positive) {
     Eng::GameObject& object = card.CreateChild(name);
     auto& rect = object.AddComponent<Eng::RectTransform>();
     rect.SetSizeDelta(kButtonSize);
     rect.SetAnchoredPosition({0.0f, y});
-    object.AddComponent<Eng::Image>().SetColor(color);
-    auto& button = object.AddComponent<Eng::Button>();
+    const Skin::ButtonSkin skin = Skin::ChoiceCardSkin(positive);
+    auto& button = Skin::StyleButton(object, skin);
     // The tap's sound and haptic as the button is used.
     object.AddComponent<Vorn::Sound::TapSoundButton>();
     Eng::GameObject& labelObject = object.CreateChild("Text");
     labelObject.AddComponent<Eng::RectTransform>().Stretch();
     auto& label = labelObject.AddComponent<Eng::Text>();
-    label.SetFontSize(64.0f);
-    label.SetFontStyle(Eng::FontStyle::Bold);
-    label.SetColor(Eng::Color::White());
+    Skin::StyleLabel(label, 64.0f, skin.caption, 0.09f, skin.outline);
+    label.SetAlignment(Eng::TextAnchor::MiddleCenter);
     auto& view = object.AddComponent<Panel::ChoiceView>();
     view.choiceButton = button;
     view.choiceText = label;
     view.disabledColor = kUsedButton;
+    auto& pop = object.AddComponent<Eng::PanelPulse>();
+    pop.SetPulsing(false);
+    pop.popAmount = 0.45f;
+    auto& feel = object.AddComponent<ChoiceFeel>();
+    feel.choiceView = view;
+    feel.pop = pop;
+    feel.flightColour = skin.face;
     return view;
 }
 
@@ -60,12 +73,14 @@ void BuildPairCard(Eng::GameObject& root) {
     auto& rect = root.AddComponent<Eng::RectTransform>();
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetSizeDelta(kCardSize);
+    // A light rounded card holds the pair together, so the two keys read as one pair.
+    Skin::StyleCard(root, kCardColour).SetRaycastTarget(false);
     auto& animator = root.AddComponent<Panel::ChoicePairAnimator>();
     animator.rectTransform = rect;
     auto& pair = root.AddComponent<Panel::ChoicePairView>();
     // The positive choice above the negative one.
-    pair.PositiveChoice = BuildButton(root, "Positive", 70.0f, kPositiveButton);
-    pair.NegativeChoice = BuildButton(root, "Negative", -70.0f, kNegativeButton);
+    pair.PositiveChoice = BuildButton(root, "Positive", 70.0f, true);
+    pair.NegativeChoice = BuildButton(root, "Negative", -70.0f, false);
     pair.choicePairAnimator = animator;
 }
 

@@ -157,8 +157,10 @@ void BuildGameWindow(Eng::GameObject& root) {
     Eng::GameObject& area = SafeArea(root);
     Eng::GameObject& choices = area.CreateChild("ChoicesPanel");
     Band(choices, 0.0f, 0.27f);
-    Gameplay::AddChoicesPanel(choices);
-    Band(area.CreateChild("Tutorial"), 0.0f, 1.0f);
+    auto& panel = Gameplay::AddChoicesPanel(choices);
+    Eng::GameObject& tutorial = area.CreateChild("Tutorial");
+    Band(tutorial, 0.0f, 1.0f);
+    Gameplay::AddTutorialView(tutorial, panel);
 }
 
 // The revive offer: the end-of-level card with a countdown dial (a ring that empties as the

@@ -1,6 +1,8 @@
 // Real and virtual clocks.
 #include "engine/core/Clock.h"
 
+#include <algorithm>
+
 namespace Eng {
 
 RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
@@ -11,9 +13,21 @@ double RealClock::Now() const {
 
 UtcTime RealClock::UtcNow() const { return std::chrono::system_clock::now(); }
 
-VirtualClock::VirtualClock(double frameSeconds)
-    : frameSeconds_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0),
+VirtualClock::VirtualClock(double frameSeconds, bool stepsInRealTime)
+    : stepsInRealTime_(stepsInRealTime),
+      lastRealStart_(std::chrono::steady_clock::now()),
+      paced_(stepsInRealTime),
+      frameSeconds_(frameSeconds > 0.0 ? frameSeconds : 1.0 / 60.0),
       utcStart_(std::chrono::system_clock::now().time_since_epoch().count()) {}
+
+void VirtualClock::BeginFrame() {
+    if (stepsInRealTime_) {
+        const auto start = std::chrono::steady_clock::now();
+        frameSeconds_.store(std::max(0.0, std::chrono::duration<double>(start - lastRealStart_).count()));
+        lastRealStart_ = start;
+    }
+    Advance(frameSeconds_.load());
+}
 
 void VirtualClock::Advance(double seconds) {
     if (!(seconds > 0.0)) return;

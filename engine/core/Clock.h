@@ -16,6 +16,8 @@ public:
     // The current UTC time, from the same source.
     virtual UtcTime UtcNow() const = 0;
     virtual bool isVirtual() const = 0;
+    // Whether the frame loop sleeps between frames to keep to the target frame rate.
+    virtual bool pacesToRealTime() const { return !isVirtual(); }
     // Called by the engine at the start of every frame.
     virtual void BeginFrame() {}
 };
@@ -35,21 +37,34 @@ private:
 // for with Advance. UTC now is a settable start instant plus the elapsed virtual time.
 // Readable from any thread (workers ask for UTC now); advanced on the main thread. It never
 // goes back: negative steps are ignored.
+//
+// Two uses keep it paced to the wall clock (the frame loop then sleeps to the target frame
+// rate): a replay shown in a window (SetPaced), and a recorded window session (stepsInRealTime),
+// whose every frame steps by the real time since the previous frame began. Such a session
+// plays in real time, yet every reading inside a frame is the frame's own, as in a headless
+// run, so the recorded steps played back on a virtual clock give the same readings, bit for
+// bit: both add the same doubles in the same order.
 class VirtualClock : public Clock {
 public:
-    explicit VirtualClock(double frameSeconds = 1.0 / 60.0);
+    explicit VirtualClock(double frameSeconds = 1.0 / 60.0, bool stepsInRealTime = false);
     double Now() const override { return now_.load(); }
     UtcTime UtcNow() const override;
     bool isVirtual() const override { return true; }
-    void BeginFrame() override { Advance(frameSeconds_.load()); }
+    bool pacesToRealTime() const override { return paced_.load(); }
+    void BeginFrame() override;
 
     void Advance(double seconds);
     double frameSeconds() const { return frameSeconds_.load(); }
     void SetFrameSeconds(double seconds);
     // Moves UTC now to `utc` without touching the elapsed seconds.
     void SetUtcNow(UtcTime utc);
+    void SetPaced(bool paced) { paced_.store(paced); }
+    bool stepsInRealTime() const { return stepsInRealTime_; }
 
 private:
+    const bool stepsInRealTime_;
+    std::chrono::steady_clock::time_point lastRealStart_;
+    std::atomic<bool> paced_;
     std::atomic<double> frameSeconds_;
     std::atomic<double> now_{0.0};
     std::atomic<UtcTime::rep> utcStart_;  // system clock ticks

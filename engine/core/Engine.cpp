@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), hooks_(kPh
     previous_ = gCurrent;
     gCurrent = this;
     if (options_.virtualClock)
-        clock_ = std::make_unique<VirtualClock>(options_.virtualFrameSeconds);
+        clock_ = std::make_unique<VirtualClock>(options_.virtualFrameSeconds, options_.virtualStepsInRealTime);
     else
         clock_ = std::make_unique<RealClock>();
     lastClock_ = clock_->Now();
@@ -236,12 +237,13 @@ void Engine::Run(std::optional<std::int64_t> frames) {
             Quit();
             break;
         }
-        const double start = clock_->Now();
+        // The wall clock, not the engine's: a paced virtual clock reads the same all frame long.
+        const auto start = std::chrono::steady_clock::now();
         Frame();
         ++ran;
-        if (!clock_->isVirtual() && targetFrameRate_ > 0) {
+        if (clock_->pacesToRealTime() && targetFrameRate_ > 0) {
             const double budget = 1.0 / targetFrameRate_;
-            const double spent = clock_->Now() - start;
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (spent < budget)
                 std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }

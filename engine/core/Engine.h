@@ -44,6 +44,9 @@ struct EngineOptions {
     // Virtual: every frame advances the clock by virtualFrameSeconds (tests, simulation).
     bool virtualClock = false;
     double virtualFrameSeconds = 1.0 / 60.0;
+    // With virtualClock: every frame steps by the real time since the previous frame began,
+    // and Run keeps to the target frame rate (a window session that is being recorded).
+    bool virtualStepsInRealTime = false;
     // The persistent data folder; empty means the default ($XDG_DATA_HOME/mobrush or
     // ~/.local/share/mobrush).
     std::filesystem::path dataDir;

@@ -10,10 +10,11 @@ namespace Eng {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
-    hasChanged = true;
-    OnTransformChanged();
     if (!attached()) return;
-    for (const auto& child : gameObject().children()) child->transform().MarkDirty();
+    for (const auto& child : gameObject().children()) {
+        Transform& t = child->transform();
+        if (!t.worldDirty_) t.MarkDirty();
+    }
 }
 
 void Transform::SetLocalPosition(const Vec3& value) {

@@ -62,18 +62,17 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
-    // Set whenever this transform or a parent changes; whoever watches clears it.
-    bool hasChanged = true;
-
 protected:
-    // Called after any change of this transform or of a parent (the world pose moved).
-    virtual void OnTransformChanged() {}
     // Called when the object was put under another parent (a rectangle is laid out anew).
     virtual void OnParentChanged() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    // NOTE: stops at children that are dirty already. A child computes its world pose only
+    // through its parent's, which cleans the parent, so below a dirty transform everything is
+    // dirty; a crowd's root moving every step then costs one visit per child that was used
+    // since, not a walk of every descendant.
     void MarkDirty();
 
     Vec3 localPosition_{0.0f};

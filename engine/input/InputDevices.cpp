@@ -63,6 +63,7 @@ void InputDevices::Update(const ChangeSink& sink, const PointerSink& pointers, c
     if (!changes.empty() && sink) sink(changes);
 
     for (const DeviceEvent& event : queue_.TakeAll()) {
+        if (observer_) observer_(event);
         changes.clear();
         std::optional<PointerEvent> pointer;
         switch (event.type) {

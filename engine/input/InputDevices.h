@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/input/DeviceEvent.h"
@@ -58,7 +59,17 @@ public:
     // Drops queued events and releases every control, without reporting changes.
     void Reset();
 
+    // Queues an event as a device's own feeding would (a replay of recorded input). The event
+    // must be one the devices can take (a known key, finite positions). Safe from any thread.
+    void Feed(const DeviceEvent& event) { queue_.Push(event); }
+    // Receives every event as the input update takes it from the queue, just before it is
+    // applied, on the main thread: what a recorder of the session's input needs. One observer;
+    // an empty one removes it. Reset keeps it.
+    using EventObserver = std::function<void(const DeviceEvent&)>;
+    void SetEventObserver(EventObserver observer) { observer_ = std::move(observer); }
+
 private:
+    EventObserver observer_;
     std::uint64_t update_ = 0;
     DeviceEventQueue queue_;
     Mouse mouse_;

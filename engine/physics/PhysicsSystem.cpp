@@ -145,12 +145,35 @@ Collider* PhysicsSystem::ColliderOf(Physics::ShapeId shape) const {
     return c && c->shape_ == shape ? c : nullptr;
 }
 
+void PhysicsSystem::SetStepTimer(TimeSource clock) {
+    stepClock_ = clock;
+    stepTimes_ = StepTimes{};
+}
+
 void PhysicsSystem::Step(float dt) {
+    if (!stepClock_) {
+        SyncSettings();
+        SyncIn();
+        world_.Step(dt);
+        SyncOut();
+        DeliverEvents();
+        return;
+    }
+    const double t0 = stepClock_();
     SyncSettings();
     SyncIn();
+    const double t1 = stepClock_();
     world_.Step(dt);
+    const double t2 = stepClock_();
     SyncOut();
+    const double t3 = stepClock_();
     DeliverEvents();
+    const double t4 = stepClock_();
+    stepTimes_.syncIn += t1 - t0;
+    stepTimes_.world += t2 - t1;
+    stepTimes_.syncOut += t3 - t2;
+    stepTimes_.events += t4 - t3;
+    ++stepTimes_.steps;
 }
 
 void PhysicsSystem::SyncSettings() {

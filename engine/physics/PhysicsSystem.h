@@ -63,6 +63,21 @@ public:
     // One step now (the engine's fixed-step hook calls it with fixedDeltaTime).
     void Step(float dt);
 
+    // Where the steps' time went, summed over the steps since timing was switched on, in the
+    // units of the clock given. Benchmarks and profiles read it; off (no clock), a step reads
+    // no clock at all.
+    struct StepTimes {
+        double syncIn = 0.0;   // transforms and colliders into the world
+        double world = 0.0;    // the world's own step
+        double syncOut = 0.0;  // positions back to the transforms
+        double events = 0.0;   // trigger and collision calls
+        std::uint64_t steps = 0;
+    };
+    using TimeSource = double (*)();
+    // Null switches timing off. Either way the sums start again from zero.
+    void SetStepTimer(TimeSource clock);
+    const StepTimes& stepTimes() const { return stepTimes_; }
+
     // Component use.
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
@@ -98,6 +113,8 @@ private:
     std::vector<Physics::TriggerEvent> triggerEvents_;
     std::vector<Physics::ContactEvent> contactEvents_;
     std::vector<Ref<Component>> receivers_;
+    TimeSource stepClock_ = nullptr;
+    StepTimes stepTimes_;
 };
 
 }  // namespace Eng

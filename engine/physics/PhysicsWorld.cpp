@@ -385,6 +385,7 @@ void World::Step(float dt) {
         return;
     }
     Collide();
+    PackSolverBodies();
     IntegrateVelocities(dt);
     SolveVelocities(dt);
     IntegratePositions(dt);
@@ -447,15 +448,23 @@ void World::Collide() {
 }
 
 uint32_t World::FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
-                             uint32_t genB) const {
-    // Mostly the same side finds the pair again: look there first.
+                             uint32_t genB) {
+    // Mostly the same side finds the pair again: look there first. A side finds its pairs in
+    // much the order it found them last step, so each run is searched from just after the
+    // last pair met in it: a shape in a pile, with tens of pairs, then finds each in a step or
+    // two instead of scanning its whole run every time. A pair is in the list once, so where
+    // the search starts never changes what it finds.
     for (uint32_t side : {owner, owner == shapeA ? shapeB : shapeA}) {
         if (side >= runStart_.size() || runStart_[side] == kNone) continue;
-        for (uint32_t j = runStart_[side], e = j + runCount_[side]; j < e; ++j) {
-            const PairRecord& old = previousPairs_[j];
+        const uint32_t start = runStart_[side], count = runCount_[side];
+        uint32_t at = runCursor_[side];
+        for (uint32_t step = 0; step < count; ++step, ++at) {
+            if (at == count) at = 0;
+            const PairRecord& old = previousPairs_[start + at];
             if (old.shapeA != shapeA || old.shapeB != shapeB) continue;
+            runCursor_[side] = at + 1 == count ? 0 : at + 1;
             bool same = old.genA == genA && old.genB == genB && !(old.flags & kPairEnded);
-            return same ? j : kNone;
+            return same ? start + at : kNone;
         }
     }
     return kNone;
@@ -624,24 +633,48 @@ void World::IntegrateVelocities(float dt) {
     }
 }
 
+void World::PackSolverBodies() {
+    // The bodies the contacts touch, numbered in the order the contacts first reach them:
+    // contacts come out of the broad phase in grid order, so neighbours in the contact list
+    // are neighbours in this numbering, and the solver's jumps between bodies stay within a
+    // few cache lines instead of spanning every body of the world.
+    slotOf_.assign(sims_.size(), kNone);
+    solverBodies_.clear();
+    contactSlots_.resize(2 * contacts_.size());
+    auto slot = [this](uint32_t body) {
+        uint32_t& s = slotOf_[body];
+        if (s == kNone) {
+            s = static_cast<uint32_t>(solverBodies_.size());
+            solverBodies_.push_back(body);
+        }
+        return s;
+    };
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        contactSlots_[2 * k] = slot(contacts_[k].bodyA);
+        contactSlots_[2 * k + 1] = slot(contacts_[k].bodyB);
+    }
+}
+
 void World::SolveVelocities(float dt) {
-    // The iterations jump between bodies in contact order: a packed copy of the velocities
-    // keeps those jumps inside the cache.
-    const size_t n = sims_.size();
+    // Bodies without contacts keep their velocities: only the touched ones are packed.
+    const size_t n = solverBodies_.size();
     packed_.resize(n);
-    for (size_t i = 0; i < n; ++i) packed_[i] = sims_[i].velocity;
+    for (size_t s = 0; s < n; ++s) packed_[s] = sims_[solverBodies_[s]].velocity;
     PlaneVec* v = packed_.data();
+    const uint32_t* slots = contactSlots_.data();
     const float invDt = 1.0f / dt;
-    for (const SolverContact& c : contacts_) {
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        const SolverContact& c = contacts_[k];
         if (c.impulse == 0.0f) continue;
         PlaneVec p = c.normal * c.impulse;
-        v[c.bodyA] -= p * c.invMassA;
-        v[c.bodyB] += p * c.invMassB;
+        v[slots[2 * k]] -= p * c.invMassA;
+        v[slots[2 * k + 1]] += p * c.invMassB;
     }
     for (int it = 0; it < settings_.velocityIterations; ++it) {
-        for (SolverContact& c : contacts_) {
-            PlaneVec& va = v[c.bodyA];
-            PlaneVec& vb = v[c.bodyB];
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            SolverContact& c = contacts_[k];
+            PlaneVec& va = v[slots[2 * k]];
+            PlaneVec& vb = v[slots[2 * k + 1]];
             float vn = Detail::Dot(vb - va, c.normal);
             // Apart by sep, the pair may still close by sep this step; overlapping, it must
             // not close further (no bounce). The position pass removes the overlap.
@@ -654,7 +687,7 @@ void World::SolveVelocities(float dt) {
             vb += p * c.invMassB;
         }
     }
-    for (size_t i = 0; i < n; ++i) sims_[i].velocity = packed_[i];
+    for (size_t s = 0; s < n; ++s) sims_[solverBodies_[s]].velocity = packed_[s];
 }
 
 void World::IntegratePositions(float dt) {
@@ -675,15 +708,20 @@ void World::SolvePositions() {
     const float slop = settings_.linearSlop;
     const float beta = settings_.baumgarte;
     const float maxCorrection = settings_.maxCorrection;
-    // Packed moves since collision detection, for the same reason as the velocities.
-    const size_t n = sims_.size();
+    // Packed moves since collision detection, numbered as for the velocities.
+    const size_t n = solverBodies_.size();
     packed_.resize(n);
-    for (size_t i = 0; i < n; ++i) packed_[i] = sims_[i].position - sims_[i].start;
+    for (size_t s = 0; s < n; ++s) {
+        const BodySim& b = sims_[solverBodies_[s]];
+        packed_[s] = b.position - b.start;
+    }
     PlaneVec* d = packed_.data();
+    const uint32_t* slots = contactSlots_.data();
     for (int it = 0; it < settings_.positionIterations; ++it) {
-        for (const SolverContact& c : contacts_) {
-            PlaneVec& da = d[c.bodyA];
-            PlaneVec& db = d[c.bodyB];
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            const SolverContact& c = contacts_[k];
+            PlaneVec& da = d[slots[2 * k]];
+            PlaneVec& db = d[slots[2 * k + 1]];
             float sep = c.separation + Detail::Dot(db - da, c.normal);
             float correction = std::clamp(beta * (sep + slop), -maxCorrection, 0.0f);
             if (correction == 0.0f) continue;
@@ -694,7 +732,7 @@ void World::SolvePositions() {
     }
     // Only bodies that were corrected take the result; the others keep their exact positions.
     for (size_t i = 0; i < n; ++i) {
-        BodySim& s = sims_[i];
+        BodySim& s = sims_[solverBodies_[i]];
         if (s.invMass > 0.0f && packed_[i] != s.position - s.start) s.position = s.start + packed_[i];
     }
 }
@@ -736,6 +774,8 @@ void World::Finish() {
     Headroom(previousMatched_, pairCount);
     Headroom(contacts_, contacts_.size());
     Headroom(packed_, packed_.size());
+    Headroom(solverBodies_, solverBodies_.size());
+    Headroom(contactSlots_, contactSlots_.size());
     Headroom(pendingContacts_, pendingContacts_.size());
     Headroom(contactEvents_, contactEvents_.size());
     Headroom(contactExits_, contactExits_.size());
@@ -745,6 +785,7 @@ void World::Finish() {
     broadPhase_.KeepHeadroom();
     runStart_.assign(shapes_.size(), kNone);
     runCount_.assign(shapes_.size(), 0);
+    runCursor_.assign(shapes_.size(), 0);
     for (uint32_t i = 0; i < previousPairs_.size(); ++i) {
         uint32_t owner = previousPairs_[i].owner;
         if (runStart_[owner] == kNone) runStart_[owner] = i;

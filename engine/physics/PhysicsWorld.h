@@ -233,8 +233,9 @@ private:
     void NarrowPhase(const Detail::Proxy& a, const Detail::Placement& placeA, const Detail::Proxy& b,
                      const Detail::Placement& placeB);
     uint32_t FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
-                          uint32_t genB) const;
+                          uint32_t genB);
     void EndUnmatched();
+    void PackSolverBodies();
     void IntegrateVelocities(float dt);
     void SolveVelocities(float dt);
     void IntegratePositions(float dt);
@@ -262,8 +263,14 @@ private:
     // (by shape index) is where a pair is looked for, on either side.
     std::vector<uint32_t> runStart_;
     std::vector<uint32_t> runCount_;
+    std::vector<uint32_t> runCursor_;  // where the next search of each run starts
     std::vector<SolverContact> contacts_;
-    std::vector<PlaneVec> packed_;  // by body: velocities, then moves, while solving
+    // The bodies the solver touches, in the order of the contacts (solverBodies_ holds body
+    // indices, contactSlots_ each contact's two places in it, slotOf_ each body's place).
+    std::vector<uint32_t> solverBodies_;
+    std::vector<uint32_t> contactSlots_;
+    std::vector<uint32_t> slotOf_;
+    std::vector<PlaneVec> packed_;  // by solver body: velocities, then moves, while solving
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> triggerStays_;
     std::vector<TriggerEvent> triggerExits_;

@@ -37,7 +37,7 @@ DesktopPlatform::DesktopPlatform(Engine& engine, const WindowOptions& options) :
     screen_->Apply(window_->width(), window_->height());
     feeder_ = std::make_shared<InputFeeder>(Input::Devices());
     window_->AddListener(screen_);
-    window_->AddListener(feeder_);
+    if (options.feedsInput) window_->AddListener(feeder_);
     // Events are polled before the input update so what they fed counts in the same frame.
     pollHook_ = engine_.AddHook(EnginePhase::EarlyUpdate, Input::kInputUpdateOrder - 50, [this] {
         window_->PollEvents();

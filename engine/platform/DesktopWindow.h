@@ -20,6 +20,8 @@ struct WindowOptions {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // False: the window's mouse and keyboard reach no input device (a replay drives them).
+    bool feedsInput = true;
 };
 
 // One window per process. Main thread only.

@@ -26,7 +26,11 @@ void PanelPulse::Awake() {
 
 void PanelPulse::SetPulsing(bool value) { pulsing_ = value; }
 
-void PanelPulse::FlashAndPop() { hitTime_ = 0.0f; }
+void PanelPulse::FlashAndPop() {
+    hitTime_ = 0.0f;
+    hitDelay_ = hold_;
+    hold_ = 0.0f;
+}
 
 void PanelPulse::Update() {
     const float dt = static_cast<float>(Time::deltaTime());
@@ -37,7 +41,9 @@ void PanelPulse::Update() {
         factor += pulseScale * breath;
         glow = pulseGlow * breath;
     }
-    if (hitTime_ >= 0.0f) {
+    if (hitTime_ >= 0.0f && hitDelay_ > 0.0f) {
+        hitDelay_ -= dt;
+    } else if (hitTime_ >= 0.0f) {
         hitTime_ += dt;
         if (hitTime_ >= std::max(kPopDuration, flashTime)) {
             hitTime_ = -1.0f;

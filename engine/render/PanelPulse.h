@@ -17,6 +17,8 @@ namespace Eng {
 //   FlashAndPop()      a white flash that fades in `flashTime` and a springy scale pop of
 //                      `popAmount`: call it when a choice lands on the slot and when a crowd runs
 //                      through it. A second call restarts both.
+//   HoldNextHit(s)     the next FlashAndPop waits s seconds before it shows: something on its
+//                      way to the slot (a choice flying from its button) lands then.
 // The scale it applies is a factor on top of whatever scale the object has, so a tween on the
 // same object's scale still works; when it stops pulsing and the pop is over the object is
 // back at its own scale. Runs on game time (a paused game freezes it).
@@ -31,6 +33,7 @@ public:
     bool pulsing() const { return pulsing_; }
     void SetPulsing(bool value);
     void FlashAndPop();
+    void HoldNextHit(float seconds) { hold_ = seconds > 0.0f ? seconds : 0.0f; }
     // 0 at rest; the factor it applies to the object's scale now, minus one.
     float currentScaleOffset() const { return applied_ - 1.0f; }
 
@@ -43,7 +46,9 @@ private:
 
     bool pulsing_ = true;
     float pulseTime_ = 0.0f;
-    float hitTime_ = -1.0f;  // seconds since the last FlashAndPop; < 0: none running
+    float hitTime_ = -1.0f;  // seconds since the last FlashAndPop's start; < 0: none running
+    float hitDelay_ = 0.0f;  // seconds the running hit still waits
+    float hold_ = 0.0f;      // the delay the next FlashAndPop takes
     float applied_ = 1.0f;
     std::vector<Ref<GlowPanel>> panels_;
 };

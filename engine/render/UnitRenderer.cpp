@@ -43,6 +43,8 @@ void UnitRenderer::SetLean(float radians) { lean_ = std::clamp(radians, -maxLean
 void UnitRenderer::OnEnable() {
     liveEntry_.Join(this);
     tracking_ = false;
+    crowdLooked_ = false;
+    enabledAt_ = Time::time();
     // A golden-ratio walk over the object ids spreads the breathing evenly over a crowd.
     breathPhase_ = std::fmod(static_cast<float>(gameObject().instanceId() % 1000) * 0.618034f, 1.0f);
     const Vec3 f = transform().forward();
@@ -52,6 +54,11 @@ void UnitRenderer::OnEnable() {
 void UnitRenderer::OnDisable() { liveEntry_.Leave(); }
 
 void UnitRenderer::LateUpdate() {
+    if (!crowdLooked_) {
+        // Once per enabling: by its first late update a unit hangs where its crowd put it.
+        crowd_ = gameObject().GetComponentInParent<UnitCrowd>();
+        crowdLooked_ = true;
+    }
     const Vec3 p = transform().position();
     if (!autoAnimate_) {
         lastPosition_ = p;
@@ -84,6 +91,34 @@ void UnitRenderer::LateUpdate() {
     lean_ = Approach(lean_, std::clamp(turnRate * leanPerTurnRate, -maxLean, maxLean), 8.0f, dt);
 }
 
+Vec3 UnitRenderer::DrawnPosition(float* cheerHop) const {
+    Vec3 p = transform().position();
+    if (cheerHop) *cheerHop = 0.0f;
+    const UnitCrowd* crowd = crowd_.Get();
+    if (!crowd) return p;
+    if (const float s = crowd->spread(); s != 1.0f) {
+        const Vec3& c = crowd->centre();
+        p.x = c.x + (p.x - c.x) * s;
+        p.z = c.z + (p.z - c.z) * s;
+    }
+    if (cheerHop && crowd->cheer() > 0.0f) {
+        const float beat = static_cast<float>(Time::time()) / std::max(crowd->cheerPeriod, 1e-3f) + breathPhase_;
+        *cheerHop = crowd->cheerHeight * crowd->cheer() * std::abs(std::sin(kPi * beat));
+    }
+    return p;
+}
+
+float UnitRenderer::Growth() const {
+    if (popIn <= 0.0f) return 1.0f;
+    const float t = static_cast<float>(Time::time() - enabledAt_) / popIn;
+    if (t >= 1.0f) return 1.0f;
+    if (t <= 0.0f) return 0.0f;
+    // An ease-out with a little overshoot: it springs up past its size and settles.
+    constexpr float kBack = 1.7f;
+    const float u = t - 1.0f;
+    return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+}
+
 UnitInstance UnitRenderer::Instance() const {
     const float step = runPhase_ * 2.0f - std::floor(runPhase_ * 2.0f);
     const float air = std::sin(kPi * step);  // 0 at each footfall, 1 in mid-air
@@ -91,11 +126,13 @@ UnitInstance UnitRenderer::Instance() const {
                          std::sin(kTwoPi * (static_cast<float>(Time::time()) * 0.7f + breathPhase_));
     const float sy = 1.0f + bob_ * 0.10f * (air - 0.6f) + breath;
     const float sxz = 1.0f / std::sqrt(std::max(sy, 0.1f));  // the body keeps its volume
-    const float hop = bobHeight * bob_ * air;
+    float cheerHop = 0.0f;
+    const Vec3 p = DrawnPosition(&cheerHop);
+    const float hop = bobHeight * bob_ * air + cheerHop;
+    const float grown = size_ * Growth();
     const float roll = lean_ + bob_ * 0.07f * std::sin(kTwoPi * runPhase_);
     const float pitch = bob_ * 0.12f;  // a runner leans into the run
 
-    const Vec3 p = transform().position();
     const float ch = std::cos(heading_), sh = std::sin(heading_);
     const float cp = std::cos(pitch), sp = std::sin(pitch);
     const float cr = std::cos(roll), sr = std::sin(roll);
@@ -104,9 +141,9 @@ UnitInstance UnitRenderer::Instance() const {
     const glm::mat3 pitchM(1.0f, 0.0f, 0.0f, 0.0f, cp, sp, 0.0f, -sp, cp);
     const glm::mat3 rollM(cr, -sr, 0.0f, sr, cr, 0.0f, 0.0f, 0.0f, 1.0f);
     glm::mat3 m = yaw * pitchM * rollM;
-    m[0] *= sxz * size_;
-    m[1] *= sy * size_;
-    m[2] *= sxz * size_;
+    m[0] *= sxz * grown;
+    m[1] *= sy * grown;
+    m[2] *= sxz * grown;
     UnitInstance out;
     const Vec3 t(p.x, p.y + hop, p.z);
     for (int r = 0; r < 3; ++r) out.rows[r] = Vec4(m[0][r], m[1][r], m[2][r], t[r]);
@@ -115,12 +152,15 @@ UnitInstance UnitRenderer::Instance() const {
 }
 
 BlobShadowInstance UnitRenderer::Shadow() const {
-    const Vec3 p = transform().position();
+    float cheerHop = 0.0f;
+    const Vec3 p = DrawnPosition(&cheerHop);
     // Just wider than the body: in a packed crowd the shadows overlap, and every pixel of
     // them is blended, so a wider blob costs a software rasteriser dearly for little look.
-    const float radius = 0.24f * size_;
+    // A hopping unit's shadow pales and shrinks a little under it.
+    const float lifted = 1.0f - 1.2f * cheerHop;
+    const float radius = 0.24f * size_ * Growth() * (0.8f + 0.2f * lifted);
     BlobShadowInstance s;
-    s.centreOpacity = {p.x, 0.0f, p.z, 0.45f};
+    s.centreOpacity = {p.x, 0.0f, p.z, 0.45f * std::clamp(lifted, 0.3f, 1.0f)};
     s.sizeYaw = {radius, radius, 1.0f, 0.0f};
     return s;
 }

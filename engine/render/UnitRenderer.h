@@ -5,6 +5,7 @@
 #include "engine/core/LiveList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/UnitCrowd.h"
 
 namespace Eng {
 
@@ -30,6 +31,11 @@ namespace Eng {
 // more than teleportDistance in one frame (a spawn, a placement) moves it without a step.
 // A gameplay view that wants its own say calls SetAutoAnimate(false) and sets the four
 // parameters itself every frame (SetRunPhase, SetBob, SetLean, SetHeading).
+//
+// A UnitCrowd on an object above the unit (its crowd's root, found once each time the unit is
+// enabled, at its first late update) moves the drawn body and its shadow with the crowd's
+// swell, squeeze and cheer. `popIn` (0 by default: none) makes a new unit grow into sight over
+// that many seconds from its enabling, overshooting a little, as if it sprang up.
 //
 // `castShadow` (on by default) gives the unit a BlobShadow-like soft shadow without a
 // component of its own, drawn with all the others in one call.
@@ -69,6 +75,7 @@ public:
     float leanPerTurnRate = 0.06f;   // lean (radians) per radian/s of turning
     float turnResponsiveness = 10.0f;  // 1/s: how fast the heading follows the motion
     float teleportDistance = 2.0f;
+    float popIn = 0.0f;              // seconds; 0: a new unit is at full size at once
 
     // The unit's drawing record this frame: its matrix with the gait applied, and its colour.
     UnitInstance Instance() const;
@@ -84,6 +91,11 @@ public:
     void LateUpdate() override;
 
 private:
+    // The object's position moved with its crowd's swell; `cheerHop` gets the crowd's hop.
+    Vec3 DrawnPosition(float* cheerHop) const;
+    // 0..1 (a little more while it overshoots): how far the pop-in has grown the body.
+    float Growth() const;
+
     LiveList<UnitRenderer> liveEntry_;
     MeshPtr mesh_;
     Color color_ = Color::White();
@@ -94,7 +106,10 @@ private:
     float bob_ = 0.0f;
     float lean_ = 0.0f;
     float heading_ = 0.0f;
-    float breathPhase_ = 0.0f;  // per unit, so a crowd does not breathe in step
+    float breathPhase_ = 0.0f;  // per unit, so a crowd does not breathe (or cheer) in step
+    double enabledAt_ = 0.0;    // game time of the last enabling, for the pop-in
+    Ref<UnitCrowd> crowd_;
+    bool crowdLooked_ = false;  // crowd_ was looked up since the last enabling
     Vec3 lastPosition_{0.0f};
     bool tracking_ = false;  // lastPosition_ holds a position of this unit
 };

@@ -41,6 +41,10 @@ std::optional<std::string>& UrlOverride() {
     static std::optional<std::string> url;
     return url;
 }
+std::optional<RemoteConfigAnswer>& AnswerSlot() {
+    static std::optional<RemoteConfigAnswer> answer;
+    return answer;
+}
 std::shared_ptr<RemoteConfig>& DefaultSlot() {
     static std::shared_ptr<RemoteConfig> instance;
     return instance;
@@ -134,6 +138,22 @@ RemoteConfig::Entries ParseRemoteConfigDocument(const std::string& body) {
     return EntriesFromJson(*entries);
 }
 
+std::string RemoteConfigDocumentText(const RemoteConfig::Entries& entries) {
+    Json document = Json::object();
+    document["entries"] = EntriesToJson(entries);
+    return document.dump(2, ' ', false, Json::error_handler_t::strict);
+}
+
+void RemoteConfig::SetAnswerOverride(std::optional<RemoteConfigAnswer> answer) {
+    std::lock_guard lock(DefaultMutex());
+    AnswerSlot() = std::move(answer);
+}
+
+std::optional<RemoteConfigAnswer> RemoteConfig::AnswerOverride() {
+    std::lock_guard lock(DefaultMutex());
+    return AnswerSlot();
+}
+
 void RemoteConfig::SetUrlOverride(std::optional<std::string> url) {
     std::lock_guard lock(DefaultMutex());
     UrlOverride() = std::move(url);
@@ -149,7 +169,8 @@ std::optional<std::string> RemoteConfig::ConfiguredUrl() {
 }
 
 std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
-    std::optional<std::string> url = ConfiguredUrl();
+    std::optional<RemoteConfigAnswer> answer = AnswerOverride();
+    std::optional<std::string> url = answer ? std::optional<std::string>("answer:" + answer->source) : ConfiguredUrl();
     if (!url) {
         throw RemoteConfigError(RemoteConfigErrorCode::NotConfigured,
                                 "No remote config URL is configured (settings \"google-services\", " +
@@ -157,6 +178,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
     }
     RemoteConfigOptions options;
     options.url = *url;
+    options.answer = std::move(answer);
     options.dataFolder = Eng::Application::PersistentDataPath();
     options.developerMode = DevModeFromEnvironment();
     options.clock = [] {
@@ -166,7 +188,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
 
     std::lock_guard lock(DefaultMutex());
     std::shared_ptr<RemoteConfig>& slot = DefaultSlot();
-    if (slot == nullptr || slot->options_.url != options.url ||
+    if (slot == nullptr || slot->options_.url != options.url || slot->options_.answer != options.answer ||
         slot->options_.dataFolder != options.dataFolder ||
         slot->options_.developerMode != options.developerMode || slot->abort_) {
         slot = std::make_shared<RemoteConfig>(std::move(options));
@@ -184,7 +206,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::DefaultInstance() {
 RemoteConfig::RemoteConfig(RemoteConfigOptions options)
     : options_(std::move(options)), storeFile_(options_.dataFolder / StoreFileName) {
     if (!options_.clock) options_.clock = [] { return Clock::now(); };
-    Load();
+    if (!options_.answer) Load();
 }
 
 RemoteConfig::~RemoteConfig() { AbortFetches(); }
@@ -257,6 +279,7 @@ void RemoteConfig::Load() {
 }
 
 void RemoteConfig::StoreLocked() const {
+    if (options_.answer) return;  // an answer in place of the service is not the service's to keep
     auto writeSnapshot = [](const std::optional<Snapshot>& snapshot) -> Json {
         if (!snapshot) return nullptr;
         Json json = Json::object();
@@ -291,6 +314,19 @@ void RemoteConfig::ReapFinishedWorkers() {
 
 void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback done) {
     const Clock::time_point now = options_.clock();
+    if (options_.answer) {
+        // At once, on this thread: the run goes on exactly as it would with the answer in hand.
+        std::exception_ptr failure;
+        if (!options_.answer->failure.empty()) {
+            failure = std::make_exception_ptr(
+                RemoteConfigError(RemoteConfigErrorCode::Network, options_.answer->failure));
+        } else {
+            std::lock_guard lock(mutex_);
+            fetched_ = Snapshot{options_.url, now, options_.answer->entries};
+        }
+        if (done) done(failure);
+        return;
+    }
     if (!options_.developerMode) {
         bool fresh = false;
         {

@@ -22,9 +22,24 @@
 
 namespace Sdk {
 
+// What the service answers in place of a request: the entries of a document a designer or a
+// recorded session supplies, or a failure. Such an answer needs no network and is never kept
+// in the data folder, so it leaves the player's kept values alone.
+struct RemoteConfigAnswer {
+    std::vector<std::pair<std::string, std::string>> entries;
+    // Not empty: every fetch fails with this text (as a network error).
+    std::string failure;
+    // What the answer stands for, as the log shows it ("document variant.json").
+    std::string source;
+
+    bool operator==(const RemoteConfigAnswer&) const = default;
+};
+
 struct RemoteConfigOptions {
     // The document to fetch: {"entries": {"key": "text", ...}}.
     std::string url;
+    // Set: every fetch gets this answer at once, on the calling thread; `url` is not asked.
+    std::optional<RemoteConfigAnswer> answer;
     // Where the fetched and activated values are kept ("remote_config.json").
     std::filesystem::path dataFolder;
     // Every fetch goes to the network, whatever the cache expiration.
@@ -61,13 +76,17 @@ public:
     // The command line's URL; it wins over the variable and the settings resource. nullopt
     // clears it.
     static void SetUrlOverride(std::optional<std::string> url);
+    // An answer that stands in for the service (it wins over every URL); nullopt clears it.
+    static void SetAnswerOverride(std::optional<RemoteConfigAnswer> answer);
+    // The answer override in effect, if any.
+    static std::optional<RemoteConfigAnswer> AnswerOverride();
     // The URL in effect: the override, else MOBRUSH_REMOTE_CONFIG_URL, else the settings
     // resource; nullopt when none of them names one (an empty text names none).
     static std::optional<std::string> ConfiguredUrl();
-    // The instance for the configured URL over the running engine's data folder and clock,
-    // made anew when the URL, the folder or the developer mode changed, or when an engine's
-    // shutdown aborted the previous one. Throws
-    // RemoteConfigError (NotConfigured) when no URL is configured.
+    // The instance for the answer override, else for the configured URL, over the running
+    // engine's data folder and clock; made anew when the answer, the URL, the folder or the
+    // developer mode changed, or when an engine's shutdown aborted the previous one. Throws
+    // RemoteConfigError (NotConfigured) when there is neither.
     static std::shared_ptr<RemoteConfig> DefaultInstance();
 
     explicit RemoteConfig(RemoteConfigOptions options);
@@ -75,7 +94,8 @@ public:
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
-    // Fetches the entries. When the kept fetched values came from the same URL less than
+    // Fetches the entries. With an answer in the options, `done` is called at once on the
+    // calling thread with that answer's outcome. When the kept fetched values came from the same URL less than
     // `cacheExpiration` ago (and developer mode is off), `done(nullptr)` is called at once on
     // the calling thread without a request. Otherwise the request runs on a thread of its own
     // and `done` is called there, with the RemoteConfigError on failure; a failure leaves the
@@ -141,5 +161,7 @@ private:
 // Reads a fetched document: a JSON object whose "entries" member is an object of texts.
 // Throws RemoteConfigError (MalformedBody) otherwise.
 RemoteConfig::Entries ParseRemoteConfigDocument(const std::string& body);
+// The document form of entries, as ParseRemoteConfigDocument reads it.
+std::string RemoteConfigDocumentText(const RemoteConfig::Entries& entries);
 
 }  // namespace Sdk

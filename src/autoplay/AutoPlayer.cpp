@@ -106,8 +106,9 @@ void AutoPlayer::Attach() {
     subscriptions_.push_back(bus->SubscribeScoped<LevelCompleted>([this] { OnLevelAnswered(); }));
     subscriptions_.push_back(bus->SubscribeScoped<LevelFailed>([this] { OnLevelAnswered(); }));
     if (auto gates = Container().TryResolve<Assembly::GateProvider>()) {
-        boosterListener_ = gates->OnBoosterSet().Add([this](const Choices::Choice& choice, const Gates::GateView&) {
+        boosterListener_ = gates->OnBoosterSet().Add([this](const Choices::Choice& choice, const Gates::GateView& view) {
             if (!current_ || ended_) return;
+            if (view.gate()) gatesFilled_.insert(view.gate()->Id());
             const CharacterType target = choice.TargetCharacterType();
             const CharacterType chooser = choice.IsPositive() ? target : Opposite(target);
             ++(chooser == CharacterType::Player ? current_->playerSlotsFilled : current_->botSlotsFilled);
@@ -276,6 +277,7 @@ void AutoPlayer::OnLevelStarted() {
     }
     run.gates = static_cast<std::int32_t>(container.Resolve<Assembly::GateProvider>()->GateViews().size());
     current_ = run;
+    gatesFilled_.clear();
     startedAt_ = Eng::Time::time();
     ended_ = false;
 }
@@ -286,6 +288,7 @@ void AutoPlayer::OnLevelEnded(bool won) {
     LevelRun run = *current_;
     run.won = won;
     run.duration = Eng::Time::time() - startedAt_;
+    run.gatesFilled = static_cast<std::int32_t>(gatesFilled_.size());
     const auto counts = Container().Resolve<Characters::IUnitCountProvider>();
     run.playerUnits = counts->GetByType(CharacterType::Player);
     run.botUnits = counts->GetByType(CharacterType::Bot);

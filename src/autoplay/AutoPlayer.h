@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -102,6 +103,7 @@ private:
 
     RunReport report_;
     std::optional<LevelRun> current_;
+    std::set<std::int32_t> gatesFilled_;  // ids of the current level's gates given a choice
     double startedAt_ = 0.0;
     bool ended_ = false;
     int answered_ = 0;

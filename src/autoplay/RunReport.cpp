@@ -23,6 +23,7 @@ std::string RunReport::ToJson() const {
         entry["botUnits"] = level.botUnits;
         entry["gates"] = level.gates;
         entry["slotsFilled"] = {{"player", level.playerSlotsFilled}, {"bot", level.botSlotsFilled}};
+        entry["gatesFilled"] = level.gatesFilled;
         entry["choicesTapped"] = level.choicesTapped;
         levelList.push_back(std::move(entry));
     }

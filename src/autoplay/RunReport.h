@@ -24,6 +24,9 @@ struct LevelRun {
     // fills at most 2 x gates.
     std::int32_t playerSlotsFilled = 0;
     std::int32_t botSlotsFilled = 0;
+    // Gates that either side wrote at least one choice into; a gate a crowd closed with no
+    // choice in it counts as none.
+    std::int32_t gatesFilled = 0;
     std::int32_t choicesTapped = 0;  // choice buttons the scripted player used up
 };
 
@@ -31,7 +34,8 @@ struct LevelRun {
 //   {"strategy": "expert", "seed": 7, "frames": 5123, "stop": "levels",
 //    "levels": [{"number": 2, "id": "main_01", "area": "area_01", "result": "won",
 //                "duration": 37.95, "playerUnits": 42, "botUnits": 0, "gates": 4,
-//                "slotsFilled": {"player": 8, "bot": 8}, "choicesTapped": 10}, ...]}
+//                "slotsFilled": {"player": 8, "bot": 8}, "gatesFilled": 4, "choicesTapped": 10},
+//               ...]}
 // "stop" is "levels" (the --autoplay-levels limit was reached), "frames" (--frames ran out)
 // or "quit" (the window was closed, or the run ended otherwise). "result" is "won" or "lost";
 // a level still running when the run stopped is not listed.

@@ -16,10 +16,13 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Bitmap.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/levels/GameWindow.h"
 #include "src/levels/HomeWindow.h"
+#include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelCompletedWindow.h"
 #include "src/levels/LevelFailedWindow.h"
 #include "src/levels/LevelSignals.h"
@@ -36,6 +39,10 @@ using namespace Halvren::LevelBased;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+// Frames of the scripted run's pictures: after the first main level's start (the crowds close
+// on a gate, choices on it and on its way) and after its finish (the crowds met).
+constexpr int kMidRunFrames = 330;
+constexpr int kFightFrames = 215;
 
 std::filesystem::path ReferenceFolder() { return std::filesystem::path(__FILE__).parent_path() / "reference"; }
 
@@ -168,6 +175,41 @@ TEST_F(LookReference, TheHomeCameraSeesBothCrowdsPlaceholders) {
             EXPECT_LT(v.y, 0.7f) << placeholder.x;
         }
     }
+}
+
+// Real play, as the scripted player plays it (the game seeded 1): the expert through the
+// tutorial and into the first main level, pictured among the gates, in the fight at the finish
+// and on the completed window; then an idle player on the next level, pictured on the failed
+// window.
+TEST_F(LookReference, ScriptedPlayMatchesItsPicturesAmongTheGatesInTheFightAndAtBothEnds) {
+    Eng::Random::InitState(1);
+    Boot();
+    auto bus = Eng::ProjectContext::Get().Resolve<Eng::SignalBus>();
+    int finishes = 0;
+    auto finishToken = bus->SubscribeScoped<LevelFinish>([&] { ++finishes; });
+    auto levelNumber = [] { return Eng::ProjectContext::Get().Resolve<ILevelProvider>()->CurrentLevelNumber(); };
+    using Halvren::Mobrush::Autoplay::AutoPlayer;
+    using Halvren::Mobrush::Autoplay::AutoPlayOptions;
+    using Halvren::Mobrush::Autoplay::Strategy;
+    auto player = std::make_unique<AutoPlayer>(harness.engine(), AutoPlayOptions{Strategy::Expert, 1, std::nullopt, {}});
+
+    // Past the tutorial, into the first main level's run.
+    ASSERT_TRUE(harness.RunUntil([&] { return levelNumber() == 2 && Open<GameWindow>() != nullptr; }, 20000));
+    finishes = 0;
+    harness.RunFrames(kMidRunFrames);
+    ExpectPicture("midrun_540x960");
+    ASSERT_TRUE(harness.RunUntil([&] { return finishes > 0; }, 20000));
+    harness.RunFrames(kFightFrames);
+    ExpectPicture("fight_540x960");
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelCompletedWindow>() != nullptr; }, 20000));
+    harness.RunFrames(40);
+    ExpectPicture("completed_play_540x960");
+
+    player = std::make_unique<AutoPlayer>(harness.engine(), AutoPlayOptions{Strategy::Idle, 2, std::nullopt, {}});
+    ASSERT_TRUE(harness.RunUntil([&] { return Open<LevelFailedWindow>() != nullptr; }, 30000));
+    harness.RunFrames(40);
+    ExpectPicture("failed_play_540x960");
+    player.reset();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/input/ListenerList.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/UnitRenderer.h"
 #include "engine/tween/Tween.h"
 #include "src/gameplay/characters/ColorSettings.h"
 #include "src/gameplay/characters/IUnitCountProvider.h"
@@ -32,7 +32,7 @@ public:
     // Set in the template.
     float deltaColliderSize = 0.1f;
     Eng::Vec3 centerOfMass{0.0f};
-    Eng::Ref<Eng::MeshRenderer> renderer;
+    Eng::Ref<Eng::UnitRenderer> renderer;
     Eng::Ref<Eng::Rigidbody> rb;
     Eng::Ref<Eng::SphereCollider> sphereCollider;
     // The visible model, turned with the crowd by the force applier.

@@ -13,7 +13,7 @@ void UnitAnimator::StartRunAnimation() {
         // The instance id spreads the phases without drawing from the game's random source.
         const double golden = 0.6180339887498949;
         const double phase = std::fmod(static_cast<double>(instanceId()) * golden, 1.0);
-        r->SetBob({hopHeight, hopPeriod, static_cast<float>(phase)});
+        r->SetRunPhase(static_cast<float>(phase));
     }
 }
 

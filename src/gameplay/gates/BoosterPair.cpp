@@ -43,6 +43,8 @@ void BoosterPair::ApplyBoosterPair(Characters::CharacterView& characterView) {
     const Characters::CharacterPtr character = characterView.character();
     const auto* positive = positiveBooster.Get();
     const auto* negative = negativeBooster.Get();
+    for (const auto* slot : {positive, negative})
+        if (auto* ui = slot ? slot->boosterUI.Get() : nullptr) ui->ShowHit();
     if (positive && negative) {
         applier_->ApplyBoosters(Booster(character, positive->Operation(), positive->Value()),
                                 Booster(character, negative->Operation(), negative->Value()));

@@ -16,7 +16,11 @@ void BoosterUI::SetValue(Choices::Operation operation, std::int32_t amount) {
 }
 
 void BoosterUI::StopAnimation() {
-    if (auto* pulse = scaleAnimation.Get()) pulse->Enabled(false);
+    if (auto* pulse = scaleAnimation.Get()) pulse->SetPulsing(false);
+}
+
+void BoosterUI::ShowHit() {
+    if (auto* pulse = scaleAnimation.Get()) pulse->FlashAndPop();
 }
 
 }  // namespace Halvren::Mobrush::Gates

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/WorldText.h"
 #include "src/gameplay/choices/Operation.h"
-#include "src/sounds/Bump.h"
+#include "engine/render/PanelPulse.h"
 
 namespace Halvren::Mobrush::Gates {
 
@@ -17,7 +17,7 @@ public:
     Eng::Ref<Eng::GameObject> positive;
     Eng::Ref<Eng::GameObject> negative;
     Eng::Ref<Eng::WorldText> value;
-    Eng::Ref<Vorn::Sound::Bump> scaleAnimation;
+    Eng::Ref<Eng::PanelPulse> scaleAnimation;
 
     // A negative operation shows `negative` and hides `positive`; any other the reverse.
     void EnableMaterialByOperation(Choices::Operation operation);
@@ -25,6 +25,9 @@ public:
     void SetValue(Choices::Operation operation, std::int32_t amount);
     // The pulse stops (at the slot's own size).
     void StopAnimation();
+    // A flash and a scale pop: something happened to the slot (a choice landed on it, a crowd
+    // ran through it). Only the look changes.
+    void ShowHit();
 };
 
 }  // namespace Halvren::Mobrush::Gates

@@ -10,6 +10,7 @@ void BoosterView::UpdateBoosterView(Choices::Operation type, std::int32_t number
         ui->EnableMaterialByOperation(type);
         ui->SetValue(type, number);
         ui->StopAnimation();
+        ui->ShowHit();
     }
 }
 

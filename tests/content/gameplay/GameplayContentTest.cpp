@@ -177,13 +177,13 @@ TEST_F(GameplayContentTest, GateSlotsShowTheirTemplateContentUntilAChoiceIsWritt
     world.StartLevel();
     Gates::GateView& first = *level.GateContainer->GateViews.front();
     EXPECT_EQ(first.playerBoosterPair->positiveBooster->boosterUI->value->text(), "X2");
-    EXPECT_TRUE(first.playerBoosterPair->positiveBooster->boosterUI->scaleAnimation->IsPulsing());
+    EXPECT_TRUE(first.playerBoosterPair->positiveBooster->boosterUI->scaleAnimation->pulsing());
     EXPECT_TRUE(first.botBoosterPair->negativeBooster->boosterUI->negative->activeSelf());
     auto player = world.container->Resolve<Makers::IChoiceMaker>(CharacterType::Player);
     player->MakeChoice(std::make_shared<Choices::Choice>(Operation::Plus, 9));
     player->MakeChoice(std::make_shared<Choices::Choice>(Operation::Subtract, 6));
     EXPECT_EQ(first.playerBoosterPair->positiveBooster->boosterUI->value->text(), "+9");
-    EXPECT_FALSE(first.playerBoosterPair->positiveBooster->boosterUI->scaleAnimation->IsPulsing());
+    EXPECT_FALSE(first.playerBoosterPair->positiveBooster->boosterUI->scaleAnimation->pulsing());
     // The tutorial slot kept its content; the negative choice took it all the same.
     EXPECT_EQ(first.botBoosterPair->negativeBooster->boosterUI->value->text(), "\xC3\xB7" "3");
     Gates::GateView& second = *level.GateContainer->GateViews.back();

@@ -33,6 +33,35 @@ TEST_F(TransformTest, WorldPoseComposesParentRotationScaleAndPosition) {
     ExpectNear(child.transform().position(), {2, 0, 0});  // follows its moved parent
 }
 
+// A move marks only what was read since the last one: every level below must still follow,
+// whichever of them were read in between, also after re-parenting and with inverse matrices.
+TEST_F(TransformTest, DescendantsFollowEveryMoveWhicheverWereReadInBetween) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& child = root.CreateChild("child");
+    GameObject& grandchild = child.CreateChild("grandchild");
+    child.transform().SetLocalPosition({0, 1, 0});
+    grandchild.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(grandchild.transform().position(), {0, 1, 1});
+
+    root.transform().SetLocalPosition({1, 0, 0});  // nothing read since
+    root.transform().SetLocalPosition({2, 0, 0});
+    ExpectNear(child.transform().position(), {2, 1, 0});  // the child read, the grandchild not
+    root.transform().SetLocalPosition({3, 0, 0});
+    ExpectNear(grandchild.transform().position(), {3, 1, 1});
+    ExpectNear(grandchild.transform().InverseTransformPoint({3, 1, 1}), {0, 0, 0});
+
+    child.transform().SetLocalPosition({0, 2, 0});  // the middle moves while the top is clean
+    root.transform().SetLocalScale({2, 2, 2});
+    ExpectNear(grandchild.transform().position(), {3, 4, 2});
+    ExpectNear(root.transform().InverseTransformPoint(grandchild.transform().position()), {0, 2, 1});
+
+    GameObject& other = GameObject::Create("other");
+    other.transform().SetLocalPosition({0, 0, 10});
+    child.transform().SetParent(&other.transform(), false);  // keeps its local pose
+    other.transform().SetLocalPosition({0, 0, 20});
+    ExpectNear(grandchild.transform().position(), {0, 2, 21});
+}
+
 TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalPose) {
     GameObject& a = GameObject::Create("a");
     a.transform().SetPosition({5, 0, 5});

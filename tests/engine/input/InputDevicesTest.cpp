@@ -186,3 +186,44 @@ TEST(InputDevices, PointerEventsCoverTheMouseButtonAndEveryTouch) {
 
 }  // namespace
 }  // namespace Eng::Input
+
+namespace Eng::Input {
+namespace {
+
+TEST(InputDevices, ObserverSeesEveryEventInFeedingOrderAndFedEventsActLikeTheDevicesOwn) {
+    Testing::InputHarness harness;
+    std::vector<DeviceEvent> seen;
+    harness.devices().SetEventObserver([&](const DeviceEvent& event) {
+        seen.push_back(event);
+        // The event is seen before it is applied.
+        if (event.type == DeviceEvent::Type::Key) {
+            EXPECT_FALSE(harness.keyboard().key(Key::G).isPressed());
+        }
+    });
+    harness.touch().FeedTouchBegan(2, {5, 6});
+    DeviceEvent key;
+    key.type = DeviceEvent::Type::Key;
+    key.key = Key::G;
+    key.down = true;
+    harness.devices().Feed(key);
+    harness.RunFrames(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].type, DeviceEvent::Type::Touch);
+    EXPECT_EQ(seen[0].touchId, 2);
+    EXPECT_EQ(seen[1].key, Key::G);
+    EXPECT_TRUE(harness.keyboard().key(Key::G).wasPressedThisFrame());
+    EXPECT_EQ(harness.touch().activeTouchCount(), 1);
+
+    // Kept across a reset; gone when cleared.
+    harness.devices().Reset();
+    harness.mouse().FeedPosition({1, 1});
+    harness.RunFrames(1);
+    EXPECT_EQ(seen.size(), 3u);
+    harness.devices().SetEventObserver({});
+    harness.mouse().FeedPosition({2, 2});
+    harness.RunFrames(1);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace Eng::Input

@@ -2,7 +2,9 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,50 @@ TEST_F(RemoteConfigTest, DamagedKeptValuesAreDroppedNotFatal) {
     server_.SetResponse(200, R"({"entries":{"k":"v"}})");
     EXPECT_EQ(Fetch(config), nullptr);
     EXPECT_TRUE(config.LastFetchTime().has_value());
+}
+
+TEST(RemoteConfigAnswer, StandsInForTheServiceAtOnceOnTheCallingThreadAndKeepsNothing) {
+    Eng::Testing::TempDir data;
+    RemoteConfigOptions options;
+    options.url = "answer:document variant.json";
+    options.dataFolder = data.path();
+    options.answer = RemoteConfigAnswer{{{"levels_order", "{}"}, {"level_main", "[]"}}, "", "document variant.json"};
+    RemoteConfig config(options);
+    const auto caller = std::this_thread::get_id();
+    bool called = false;
+    config.FetchAsync(std::chrono::hours(1), [&](std::exception_ptr error) {
+        called = true;
+        EXPECT_FALSE(error);
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+    });
+    EXPECT_TRUE(called);  // before FetchAsync returned
+    EXPECT_TRUE(config.ActivateAsync().get());
+    EXPECT_EQ(config.GetKeysByPrefix("level"), (std::vector<std::string>{"levels_order", "level_main"}));
+    EXPECT_EQ(config.GetValue("level_main").StringValue(), "[]");
+    EXPECT_FALSE(std::filesystem::exists(data.path() / RemoteConfig::StoreFileName));
+
+    options.answer = RemoteConfigAnswer{{}, "no answer within 5 seconds", "https://example.invalid"};
+    RemoteConfig failing(options);
+    std::exception_ptr failure;
+    failing.FetchAsync(std::chrono::hours(1), [&](std::exception_ptr error) { failure = error; });
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RemoteConfigError& error) {
+        EXPECT_EQ(error.ErrorCode(), RemoteConfigErrorCode::Network);
+        EXPECT_STREQ(error.what(), "no answer within 5 seconds");
+    }
+}
+
+TEST(RemoteConfigAnswer, OverrideWinsOverEveryUrlAndDocumentsReadBack) {
+    RemoteConfig::SetUrlOverride(std::string("http://127.0.0.1:9/never"));
+    RemoteConfig::SetAnswerOverride(RemoteConfigAnswer{{{"a", "1"}}, "", "document a.json"});
+    const RemoteConfig::Entries entries = ParseRemoteConfigDocument(RemoteConfigDocumentText({{"a", "1"}, {"b", "x\"y"}}));
+    EXPECT_EQ(entries, (RemoteConfig::Entries{{"a", "1"}, {"b", "x\"y"}}));
+    EXPECT_EQ(RemoteConfig::AnswerOverride()->source, "document a.json");
+    RemoteConfig::SetAnswerOverride(std::nullopt);
+    RemoteConfig::SetUrlOverride(std::nullopt);
+    EXPECT_FALSE(RemoteConfig::AnswerOverride());
 }
 
 // Kept values a launch cannot use: dropped (or read from their backup), never undefined.

@@ -127,7 +127,57 @@ def pill():
     return (w, h), shade, (47, 47, 47, 47)
 
 
-SPRITES = {"panel": panel, "button": button, "shadow": shadow, "pill": pill}
+def capsule(px, py, ax, ay, bx, by, radius):
+    """Signed distance from a point to a segment of that radius (negative inside)."""
+    abx, aby = bx - ax, by - ay
+    t = ((px - ax) * abx + (py - ay) * aby) / (abx * abx + aby * aby)
+    t = min(max(t, 0.0), 1.0)
+    return math.hypot(px - (ax + abx * t), py - (ay + aby * t)) - radius
+
+
+# Where the hand's fingertip lies in its picture, in pixels from the top left: the point that
+# touches what the tutorial points at (the pointer's pivot).
+HAND_TIP = (78.0, 4.0)
+
+
+def hand():
+    # A white glove pointing up with its index finger, the other fingers folded, with a dark
+    # outline so that it reads over any button, tilted a little to the right like a right hand
+    # reaching up; the fingertip is at HAND_TIP.
+    w, h, outline, tilt = 160, 226, 6.0, math.radians(14)
+    tx, ty = HAND_TIP
+    # The upright hand below is drawn with its fingertip at (46, 4).
+    ox, oy = tx - 46, ty - 4
+
+    def glove(x, y):
+        # Untilt about the fingertip, then measure against the upright hand.
+        c, s = math.cos(-tilt), math.sin(-tilt)
+        ux = tx + (x - tx) * c - (y - ty) * s - ox
+        uy = ty + (x - tx) * s + (y - ty) * c - oy
+        parts = [
+            capsule(ux, uy, 46, 24, 46, 112, 19),            # the index finger
+            rounded_box(ux, uy, 82, 148, 50, 44, 26),         # the palm
+            capsule(ux, uy, 84, 104, 84, 124, 18),            # the folded fingers' knuckles
+            capsule(ux, uy, 114, 110, 114, 128, 17),
+            capsule(ux, uy, 140, 120, 138, 136, 15),
+            capsule(ux, uy, 36, 150, 14, 118, 15),            # the thumb
+            rounded_box(ux, uy, 86, 196, 42, 14, 8),          # the cuff
+        ]
+        return min(parts)
+
+    def shade(x, y):
+        d = glove(x, y)
+        inner = d + outline
+        # White inside, the dark outline around it, a soft grey crease along the inside edge.
+        grey = 1.0 * coverage(inner) + 0.13 * (1 - coverage(inner))
+        if -outline - 8 < d < -outline:
+            grey -= 0.10 * (1 - (-(d + outline)) / 8) * coverage(inner)
+        return grey, coverage(d)
+
+    return (w, h), shade, (0, 0, 0, 0)
+
+
+SPRITES = {"panel": panel, "button": button, "shadow": shadow, "pill": pill, "hand": hand}
 
 
 def main():

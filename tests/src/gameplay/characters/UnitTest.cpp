@@ -76,10 +76,9 @@ TEST_F(UnitTest, AUnitMadeBeforeTheLevelStartsWaitsForItAndOneMadeAfterRunsAtOnc
     world.harness.RunFrames(1);
     auto* earlyRun = early->gameObject().GetComponent<UnitAnimator>();
     EXPECT_FALSE(earlyRun->IsRunning());
-    EXPECT_EQ(earlyRun->runner->bob().height, 0.0f);
+    EXPECT_EQ(earlyRun->runner->runPhase(), 0.0f);
     world.StartLevel();
     EXPECT_TRUE(earlyRun->IsRunning());
-    EXPECT_GT(earlyRun->runner->bob().height, 0.0f);
 
     auto late = MakeUnit();
     auto* lateRun = late->gameObject().GetComponent<UnitAnimator>();
@@ -88,6 +87,9 @@ TEST_F(UnitTest, AUnitMadeBeforeTheLevelStartsWaitsForItAndOneMadeAfterRunsAtOnc
     world.harness.RunFrames(1);
     EXPECT_TRUE(lateRun->IsRunning());
     EXPECT_EQ(world.bus->SubscriberCount<LevelBased::LevelStarted>(), subscribers);
+    // A crowd moves as one: each unit starts at its own point of the stride, or all would
+    // step in time.
+    EXPECT_NE(earlyRun->runner->runPhase(), lateRun->runner->runPhase());
 }
 
 }  // namespace

@@ -99,13 +99,13 @@ TEST_F(BoosterPairTest, AChoiceWrittenIntoASlotShowsItsLookAndLabelAndStopsThePu
     EXPECT_TRUE(ui.negative->activeSelf());  // the template's look when it started
     EXPECT_FALSE(ui.positive->activeSelf());
     EXPECT_EQ(ui.value->text(), "-3");
-    EXPECT_TRUE(ui.scaleAnimation->IsPulsing());
+    EXPECT_TRUE(ui.scaleAnimation->pulsing());
 
     slot.UpdateBoosterView(Operation::Divide, 3);
     EXPECT_EQ(slot.Operation(), Operation::Divide);
     EXPECT_EQ(slot.Value(), 3);
     EXPECT_EQ(ui.value->text(), "\xC3\xB7" "3");
-    EXPECT_FALSE(ui.scaleAnimation->IsPulsing());
+    EXPECT_FALSE(ui.scaleAnimation->pulsing());
     slot.UpdateBoosterView(Operation::Plus, 8);
     EXPECT_TRUE(ui.positive->activeSelf());
     EXPECT_FALSE(ui.negative->activeSelf());
@@ -122,7 +122,7 @@ TEST_F(BoosterPairTest, ATutorialSlotKeepsItsTemplateContent) {
     EXPECT_EQ(slot.Operation(), Operation::Plus);
     EXPECT_EQ(slot.Value(), 7);
     EXPECT_EQ(slot.boosterUI->value->text(), "+7");
-    EXPECT_TRUE(slot.boosterUI->scaleAnimation->IsPulsing());
+    EXPECT_TRUE(slot.boosterUI->scaleAnimation->pulsing());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // flow places it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct AreaLayout {
     std::vector<float> gateZ;
     std::vector<GateContent> gates;  // one per gate
     float finishZ = 20.0f;
+    // Set: the tutorial area, with the tutorial's stop line at this z.
+    std::optional<float> stopLineZ;
 };
 
 // Gates at these z with the gate's default content.
@@ -51,6 +54,7 @@ inline void BuildArea(Eng::GameObject& root, const AreaLayout& layout) {
     }
     level.GateContainer->UpdateGatesList();
     Content::AddFinish(root, layout.finishZ);
+    if (layout.stopLineZ) Content::AddTutorialLevel(root, level, *layout.stopLineZ);
 }
 
 // Binds the gates and the level assembly, and puts the level parent in the scene (it makes

@@ -13,7 +13,6 @@
 #include "src/gameplay/gates/BoosterView.h"
 #include "src/gameplay/gates/Gate.h"
 #include "src/gameplay/gates/GateView.h"
-#include "src/sounds/Bump.h"
 #include "tests/src/gameplay/support/GameplayWorld.h"
 
 namespace Halvren::Mobrush::Testing {
