@@ -19,6 +19,11 @@ void HomeWindow::Awake() {
     if (Eng::Text* label = levelNumber.Get()) {
         label->SetText("Level " + std::to_string(levelProvider_->CurrentLevelNumber()));
     }
+    // NOTE: withdrawn in OnDestroy, so the handler never reaches a dead window.
+    ending_ = bus_->Subscribe<LevelEnding>([this] {
+        levelEnded_ = true;
+        Close();
+    });
 }
 
 void HomeWindow::Start() {
@@ -30,11 +35,13 @@ void HomeWindow::Start() {
 
 void HomeWindow::OnDestroy() {
     if (Eng::Button* button = startControl.Get()) button->onClick().RemoveListener(startListener_);
+    if (ending_) bus_->TryUnsubscribe(ending_);
+    ending_ = {};
 }
 
 void HomeWindow::BeforeClosing() {
     // Closing runs once per window, however often its control is hit while it fades.
-    bus_->Fire<LevelStarted>();
+    if (!levelEnded_) bus_->Fire<LevelStarted>();
 }
 
 }  // namespace Halvren::LevelBased

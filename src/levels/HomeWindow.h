@@ -16,6 +16,9 @@ namespace Halvren::LevelBased {
 // From the moment it wakes, `levelNumber` shows "Level <n>" for the current level number.
 // Its template's start control (`startControl`, the whole screen) closes it; closing fires
 // LevelStarted before the Closing event, so the level starts while the window fades out.
+// NOTE: LevelEnding while it is open (the debug panel restarting, completing or failing the
+// level on the home screen) closes it without starting the level: the level it names is
+// ending, and a window left open would name a stale level and start play a second time.
 class HomeWindow : public Vorn::Ui::Window, public Eng::IInjectable {
 public:
     // Set in the template.
@@ -32,6 +35,8 @@ private:
     std::shared_ptr<Eng::SignalBus> bus_;
     std::shared_ptr<ILevelProvider> levelProvider_;
     Eng::ListenerId startListener_;
+    Eng::SignalToken ending_;
+    bool levelEnded_ = false;
 };
 
 }  // namespace Halvren::LevelBased

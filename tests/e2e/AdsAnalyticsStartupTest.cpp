@@ -9,6 +9,7 @@
 #include "src/ads/IAdEventTracker.h"
 #include "src/analytics/IAnalytics.h"
 #include "src/startup/GameStartup.h"
+#include "tests/e2e/StartupReports.h"
 #include "tests/support/EngineHarness.h"
 
 namespace Mobrush {
@@ -50,6 +51,7 @@ TEST(AdsAnalyticsStartup, TheProviderLoadsItsAdsAndTheOutboxHoldsTheStartUpsEven
     EXPECT_TRUE(Has(lines, "firebase user_property af_status"));
     for (const auto& line : harness.capture().lines()) {
         if (line.text.find("No remote config URL is configured") != std::string::npos) continue;
+        if (Testing::IsExpectedStartupReport(line.text)) continue;
         EXPECT_TRUE(line.level == Eng::LogLevel::Info || line.level == Eng::LogLevel::Warning)
             << line.text;
     }

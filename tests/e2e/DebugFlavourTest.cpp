@@ -20,6 +20,7 @@
 #include "src/levels/HomeWindow.h"
 #include "src/levels/ILevelProvider.h"
 #include "src/levels/LevelCompletedWindow.h"
+#include "src/levels/LevelSignals.h"
 #include "src/levels/LevelState.h"
 #include "src/levels/debug/ChooseLevelDebug.h"
 #include "src/levels/debug/LevelConfigDebug.h"
@@ -177,6 +178,31 @@ TEST_F(DebugFlavourTest, TheLevelTabJumpsToATypedLevelByTapsAndCompletesIt) {
     ASSERT_TRUE(harness.RunUntil([] { return Testing::HomeTitle() == "Level 6"; }, 600));
     EXPECT_EQ(levels->CurrentLevelNumber(), 6);
     EXPECT_EQ(Testing::SavedLevelWhenWritten(harness, 6), 6);
+    Testing::ExpectNoErrors(harness);
+}
+
+TEST_F(DebugFlavourTest, AJumpFromTheHomeScreenPlaysTheChosenLevelWithoutAStaleHomeWindow) {
+    using namespace Halvren::LevelBased;
+    BootToGame();
+    auto levels = Eng::ProjectContext::Get().Resolve<ILevelProvider>();
+    auto state = Eng::ProjectContext::Get().Resolve<ILevelStateProvider>();
+    ASSERT_TRUE(harness.RunUntil([] { return Testing::HomeTitle() == "Level 1"; }, 600));
+    int starts = 0;
+    Eng::ProjectContext::Get().Resolve<Eng::SignalBus>()->Subscribe<LevelStarted>([&] { ++starts; });
+
+    ASSERT_NE(OpenLevelTab(), nullptr);
+    auto* chooser = Find<Debug::ChooseLevelDebug>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->field->ActivateInputField();
+    chooser->field->SetText("3");
+    chooser->field->DeactivateInputField();
+    TapObject(*chooser->gameObject().Find("MoveTo"));
+    ASSERT_TRUE(harness.RunUntil(
+        [&] { return state->CurrentState() == LevelState::Started && Testing::OpenWindow<GameWindow>() != nullptr; }, 600));
+    harness.RunFrames(60);  // the windows settle
+    EXPECT_EQ(levels->CurrentLevelNumber(), 3);
+    EXPECT_EQ(Testing::OpenWindow<HomeWindow>(), nullptr) << Testing::HomeTitle();
+    EXPECT_EQ(starts, 1);
     Testing::ExpectNoErrors(harness);
 }
 

@@ -42,7 +42,7 @@ constexpr int kHeight = 960;
 // Frames of the scripted run's pictures: after the first main level's start (the crowds close
 // on a gate, choices on it and on its way) and after its finish (the crowds met).
 constexpr int kMidRunFrames = 330;
-constexpr int kFightFrames = 215;
+constexpr int kFightFrames = 197;
 
 std::filesystem::path ReferenceFolder() { return std::filesystem::path(__FILE__).parent_path() / "reference"; }
 

@@ -43,5 +43,23 @@ TEST(HomeWindow, ClosingFiresLevelStartedOnceBeforeItsClosingEvent) {
     EXPECT_EQ(startedAtClosing, 1);
 }
 
+TEST(HomeWindow, ALevelEndingWhileItIsOpenClosesItWithoutStartingTheLevel) {
+    Testing::LevelWorld world;
+    world.Restore(1);
+    auto started = world.Count<LevelStarted>();
+    auto& home = world.container->Resolve<Vorn::Ui::UiBuilder>()->CreateWindow<HomeWindow>(Vorn::Ui::UiRootType::Local);
+    world.harness.RunFrames(1);
+    Eng::Ref<HomeWindow> window(&home);
+
+    world.Fire<LevelEnding>();
+    EXPECT_TRUE(home.IsClosing());
+    home.Close();
+    world.harness.RunFrames(120);
+    EXPECT_FALSE(window.IsAlive());
+    EXPECT_EQ(*started, 0);
+    // Gone with its window: a later ending reaches nothing.
+    world.Fire<LevelEnding>();
+}
+
 }  // namespace
 }  // namespace Halvren::LevelBased
