@@ -9,8 +9,8 @@
 
 namespace Mobrush::App {
 
-// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time)
-// depends on when it was run: 2024-01-01T00:00:00Z.
+// The moment a seeded run's clock says it is, so that nothing the run stores (a save's time,
+// an analytics event's) depends on when it was run: 2024-01-01T00:00:00Z.
 inline constexpr std::chrono::seconds kSeededRunEpoch{1704067200};
 
 // Seeds every random draw of the game (they all come from the engine's source) and, on a

@@ -48,14 +48,16 @@ int main(int argc, char** argv) {
                 return "must be a positive whole number, not '" + text + "'";
             },
             "N"));
+    // An empty name would write nothing and still end the run with success.
+    const CLI::Validator fileName(
+        [](std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); }, "FILE");
     app.add_option("--screenshot", game.screenshot,
                    "Write the frame drawn after --frames N frames (default 1) into this PNG file")
-        ->check(CLI::Validator(
-            [](std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); },
-            "FILE"));
+        ->check(fileName);
     app.add_option("--audio-out", game.audioOut,
                    "Write the sound mixed during the run to this WAV file (44.1 kHz stereo, 16-bit)")
-        ->needs(headless);
+        ->needs(headless)
+        ->check(fileName);
     app.add_option("--tap", game.taps,
                    "Tap the screen at pixel X,Y (from the top left, as the screenshot shows it) in frame "
                    "FRAME; repeatable")

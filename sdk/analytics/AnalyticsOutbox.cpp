@@ -125,20 +125,6 @@ void AnalyticsOutbox::UpgradeSchema() {
     if (!hasKind) Execute("ALTER TABLE events ADD COLUMN kind TEXT NOT NULL DEFAULT 'event'");
 }
 
-std::int64_t AnalyticsOutbox::LogEvent(const std::string& platform, const std::string& name,
-                                       const std::vector<AnalyticsParameter>& parameters,
-                                       std::chrono::system_clock::time_point timeUtc) {
-    if (name.empty()) throw std::invalid_argument("An analytics event needs a name");
-    return Insert(platform, RecordKind::Event, name, parameters, timeUtc);
-}
-
-std::int64_t AnalyticsOutbox::SetUserProperty(const std::string& platform, const std::string& name,
-                                              const std::string& value,
-                                              std::chrono::system_clock::time_point timeUtc) {
-    if (name.empty()) throw std::invalid_argument("A user property needs a name");
-    return Insert(platform, RecordKind::UserProperty, name, {{"value", value}}, timeUtc);
-}
-
 std::int64_t AnalyticsOutbox::Insert(const std::string& platform, RecordKind kind, const std::string& name,
                                      const std::vector<AnalyticsParameter>& parameters,
                                      std::chrono::system_clock::time_point timeUtc) {

@@ -1,9 +1,11 @@
 // What the analytics outbox does the same over either storage (SQLite on the desktop,
-// IndexedDB on the web): the running engine's outbox, its clock, record kinds and JSON lines.
+// IndexedDB on the web): the running engine's outbox, its clock, record kinds, JSON lines and
+// the checks of a record before the storage keeps it.
 #include "sdk/analytics/AnalyticsOutbox.h"
 
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +79,21 @@ std::string AnalyticsEventToJsonLine(const AnalyticsEvent& event) {
     json["parameters"] = std::move(parameters);
     json["time"] = IsoUtc(event.timeUtc);
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Both storages check a record the same way before their own Insert keeps it.
+std::int64_t AnalyticsOutbox::LogEvent(const std::string& platform, const std::string& name,
+                                       const std::vector<AnalyticsParameter>& parameters,
+                                       std::chrono::system_clock::time_point timeUtc) {
+    if (name.empty()) throw std::invalid_argument("An analytics event needs a name");
+    return Insert(platform, RecordKind::Event, name, parameters, timeUtc);
+}
+
+std::int64_t AnalyticsOutbox::SetUserProperty(const std::string& platform, const std::string& name,
+                                              const std::string& value,
+                                              std::chrono::system_clock::time_point timeUtc) {
+    if (name.empty()) throw std::invalid_argument("A user property needs a name");
+    return Insert(platform, RecordKind::UserProperty, name, {{"value", value}}, timeUtc);
 }
 
 }  // namespace Sdk

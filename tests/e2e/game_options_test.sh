@@ -13,6 +13,11 @@ fail() { echo "game options test: $*"; exit 1; }
 [ $? -eq 2 ] || fail "empty screenshot name: exit code not 2"
 grep -q "needs a file name" "$d/out.txt" || fail "empty screenshot name: no message: $(cat "$d/out.txt")"
 
+# So is an empty name for the captured sound: a tester asking for the mix must get a file.
+"$mobrush" --headless --frames 2 --data-dir "$d/data" --audio-out "" > "$d/out.txt" 2>&1
+[ $? -eq 2 ] || fail "empty audio file name: exit code not 2"
+grep -q "needs a file name" "$d/out.txt" || fail "empty audio file name: no message: $(cat "$d/out.txt")"
+
 # A screenshot that cannot be written says why, and the run fails.
 "$mobrush" --headless --frames 2 --data-dir "$d/data" --screenshot "$d/no/such/folder/shot.png" > "$d/out.txt" 2>&1
 [ $? -ne 0 ] || fail "unwritable screenshot: exit code 0"

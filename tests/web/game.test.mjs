@@ -235,7 +235,7 @@ test("taps on the choice buttons place the player's choices on the gates", async
   }
 });
 
-test("the scripted player completes the first level and a reload keeps the level reached", async () => {
+test("the scripted player completes the tutorial and a reload keeps the level reached", async () => {
   const { context, page, log } = await openGame(phone, "?autoplay=expert");
   try {
     await waitFor(page, log, (s) => s.play?.state === "Started", "the scripted player to start the level");
@@ -247,6 +247,8 @@ test("the scripted player completes the first level and a reload keeps the level
     // Read by the desktop's own tool: the browser's save is the desktop's format.
     const saved = JSON.parse(execFileSync(desktopGame, ["save", "dump", saveFile], { env: { ...process.env, MOBRUSH_ASSETS: assets }, encoding: "utf8" }));
     assert.equal(saved.LevelSave.Level, 2, JSON.stringify(saved));
+    const prefs = await page.evaluate(() => JSON.parse(FS.readFile(Module.mobrushStorage.folder + "/prefs.json", { encoding: "utf8" })));
+    assert.equal(prefs["local:TutorialWatched"]?.value, "True", JSON.stringify(prefs));
     // The same page without the player: what the browser stored brings the level back.
     await page.goto(server.url);
     await waitFor(page, log, (s) => s.started && s.texts.includes("Level 2"), "the reloaded game's home window");
