@@ -2,10 +2,15 @@
 #include "app/session/SessionRecording.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -447,8 +452,26 @@ void CheckBuild(const BuildIdentity& recorded, const BuildIdentity& running) {
 }
 
 RecordingWriter::RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header) : file_(file) {
-    out_ = std::fopen(file.c_str(), "wb");
-    if (out_ == nullptr) throw std::runtime_error("cannot create the recording " + file.string());
+    // An earlier recording may be replaced (recording a bug again under its name); any other
+    // file is the user's (the save, a document) and a slip of the path must not cost it.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0) {
+        const std::string prefix = std::string("{\"format\":\"") + kRecordingFormat + "\"";
+        std::ifstream existing(file, std::ios::binary);
+        std::string start(prefix.size(), '\0');
+        existing.read(start.data(), static_cast<std::streamsize>(start.size()));
+        if (!existing || start != prefix)
+            throw std::runtime_error(file.string() + " is not a session recording; it is left as it is (name another file)");
+    }
+    // The recording carries the data folder's save, cache and preferences, which the game keeps
+    // readable by their owner only.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) out_ = ::fdopen(fd, "wb");
+    if (out_ == nullptr) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("cannot create the recording " + file.string() + ": " + reason);
+    }
     WriteLine(HeaderLine(header));
 }
 

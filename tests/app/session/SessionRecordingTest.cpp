@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/session/SessionRecording.h"
@@ -198,6 +199,34 @@ TEST(SessionRecording, ReplaysOnlyOnTheBuildThatRecorded) {
     other = recorded;
     other.flavour = "Debug";
     EXPECT_THROW(CheckBuild(recorded, other), RecordingError);
+}
+
+// --record takes any path a user types; a slip (the save, a document) must not cost the file,
+// and what is written carries the data folder's files, which the game keeps to its owner.
+TEST(SessionRecording, WriterReplacesOnlyEarlierRecordingsAndKeepsTheNewFileToItsOwner) {
+    Eng::Testing::TempDir dir;
+    const auto notes = dir.path() / "notes.txt";
+    Eng::Files::SafeWrite(notes, "my notes\n");
+    try {
+        RecordingWriter writer(notes, SampleHeader());
+        FAIL() << "wrote a recording over a file that is none";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is not a session recording"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Eng::Files::ReadAll(notes).value_or(""), "my notes\n");
+
+    const auto file = dir.path() / "bug.rec";
+    { RecordingWriter writer(file, SampleHeader()); }
+    const auto permissions = std::filesystem::status(file).permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    RecordingHeader again = SampleHeader();
+    again.seed = 5;
+    {
+        RecordingWriter writer(file, again);
+        writer.WriteEnd(0);
+    }
+    EXPECT_EQ(ReadRecording(file).header.seed, 5u);
 }
 
 }  // namespace
