@@ -26,6 +26,16 @@ std::optional<std::int64_t> ReadCount(const Json& json, const char* key) {
     return it->get<std::int64_t>();
 }
 
+// Both kinds of report are small documents of our own: a bounded size, then the reader's verdict.
+Json ReadReportJson(const std::string& text) {
+    if (text.size() > kMaxReportBytes) throw RunReportError("too large for a run report");
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception&) {
+        throw RunReportError("not JSON");
+    }
+}
+
 }  // namespace
 
 const char* ToString(RunOutcome outcome) {
@@ -53,13 +63,7 @@ std::string RunReportText(const RunResult& result) {
 }
 
 RunResult ParseRunReport(const std::string& text) {
-    if (text.size() > kMaxReportBytes) throw RunReportError("too large for a run report");
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception&) {
-        throw RunReportError("not JSON");
-    }
+    const Json json = ReadReportJson(text);
     if (!json.is_object() || json.value("format", std::string()) != kRunReportFormat)
         throw RunReportError("not a run report");
     if (json.value("version", 0) != kRunReportVersion)
@@ -107,13 +111,7 @@ RunResult ReadRunReport(const std::filesystem::path& file) {
 }
 
 RunResult ParsePlayerReport(const std::string& text) {
-    if (text.size() > kMaxReportBytes) throw RunReportError("too large for a run report");
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception&) {
-        throw RunReportError("not JSON");
-    }
+    const Json json = ReadReportJson(text);
     if (!json.is_object() || !json.contains("strategy") || !json.contains("levels"))
         throw RunReportError("not a scripted player's run report");
     RunResult result;

@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessDrawing.h"
 #include "bench/RealTimes.h"
 #include "content/levels/AreaTemplates.h"
 #include "content/ui/UiSkin.h"
@@ -70,17 +71,8 @@ enum Variant { kPlain = 0, kLook = 1, kLookWith4xMsaa = 2, kBoth = 3 };
 double gInterleavedRatio = 0.0;
 double gInterleavedMs[2] = {0.0, 0.0};
 
-struct Scene {
-    explicit Scene(Variant variant) {
-        Eng::EngineOptions options;
-        options.virtualClock = true;
-        options.logToFile = false;
-        options.dataDir = std::filesystem::temp_directory_path() / "mobrush_bench_look";
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        engine = std::make_unique<Eng::Engine>(options);
-        context = std::make_unique<Eng::HeadlessContext>(kWidth, kHeight);
-        renderer = std::make_unique<Eng::Renderer>();
+struct Scene : Mobrush::Bench::HeadlessDrawing {
+    explicit Scene(Variant variant) : HeadlessDrawing("mobrush_bench_look", kWidth, kHeight) {
         Eng::RenderSettings settings;
         if (variant == kPlain) {
             settings.msaaSamples = 1;
@@ -178,12 +170,6 @@ struct Scene {
         for (Eng::PanelPulse* pulse : engine->scenes().FindObjectsOfType<Eng::PanelPulse>(true))
             if (std::find(labelPops.begin(), labelPops.end(), pulse) == labelPops.end()) pulse->SetEnabled(on);
     }
-    ~Scene() {
-        context->MakeCurrent();
-        renderer.reset();
-        context.reset();
-        engine.reset();
-    }
     void PlaceCamera() {
         camera->SetPosition({-2.0f, 9.0f, kStartZ + travelled - 9.0f});
         camera->LookAt({-2.0f, 0.0f, kStartZ + travelled + 5.0f});
@@ -202,15 +188,7 @@ struct Scene {
         PlaceCamera();
         engine->Frame();
     }
-    void DrawFrame() {
-        context->BindFramebuffer();
-        renderer->Render(kWidth, kHeight);
-        glFinish();
-    }
 
-    std::unique_ptr<Eng::Engine> engine;
-    std::unique_ptr<Eng::HeadlessContext> context;
-    std::unique_ptr<Eng::Renderer> renderer;
     std::vector<Eng::Transform*> crowds;
     std::vector<Eng::UnitCrowd*> crowdLooks;
     std::vector<Eng::PanelPulse*> labelPops;

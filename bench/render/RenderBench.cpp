@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessDrawing.h"
 #include "bench/RealTimes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -40,17 +41,8 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 // An engine with N units, a camera and a light, and a GL context to draw them.
-struct Scene {
-    explicit Scene(int units) {
-        Eng::EngineOptions options;
-        options.virtualClock = true;
-        options.logToFile = false;
-        options.dataDir = std::filesystem::temp_directory_path() / "mobrush_bench_render";
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        engine = std::make_unique<Eng::Engine>(options);
-        context = std::make_unique<Eng::HeadlessContext>(kWidth, kHeight);
-        renderer = std::make_unique<Eng::Renderer>();
+struct Scene : Mobrush::Bench::HeadlessDrawing {
+    explicit Scene(int units) : HeadlessDrawing("mobrush_bench_render", kWidth, kHeight) {
 
         const Eng::MeshPtr unit = Eng::Primitives::Capsule(0.2f, 0.6f);
         // A crowd as the game packs it: 0.45 apart, 40 across, running down +Z.
@@ -75,21 +67,7 @@ struct Scene {
         // whichever timed iteration comes first and swamps runs of few iterations.
         DrawFrame();
     }
-    ~Scene() {
-        context->MakeCurrent();
-        renderer.reset();
-        context.reset();
-        engine.reset();
-    }
-    void DrawFrame() {
-        context->BindFramebuffer();
-        renderer->Render(kWidth, kHeight);
-        glFinish();
-    }
 
-    std::unique_ptr<Eng::Engine> engine;
-    std::unique_ptr<Eng::HeadlessContext> context;
-    std::unique_ptr<Eng::Renderer> renderer;
 };
 
 bool SkipWithoutGl(benchmark::State& state, std::unique_ptr<Scene>& scene) {
