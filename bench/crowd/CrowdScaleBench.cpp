@@ -29,6 +29,7 @@
 // Usage: mobrush_bench_crowd [--sizes 250,1000,5000] [--frames F] [--no-draw] [--no-spawn]
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,7 +191,16 @@ struct Figures {
     int player = 0, bot = 0;
     bool ended = false;
     std::size_t contacts = 0, floorContacts = 0;
+    std::uint64_t state = 1469598103934665603ull;  // FNV-1a over the game's bodies after every frame
 };
+
+// Folds the bits of `data` into an FNV-1a hash: two runs that print the same state simulated
+// the same positions and velocities to the last bit, frame after frame.
+template <class T>
+void Fold(std::uint64_t& hash, const std::vector<T>& data) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t i = 0; i < data.size() * sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
 
 Figures RunCrowds(int n, const Options& options) {
     Figures f;
@@ -229,6 +239,7 @@ Figures RunCrowds(int n, const Options& options) {
         f.contacts += physics.world().contactCount();
         ++f.frames;
         LoadFloor(scene, floor);
+        for (const auto* v : {&floor.bodies().x, &floor.bodies().y, &floor.bodies().vx, &floor.bodies().vy}) Fold(f.state, *v);
         const double t1 = CpuNow();
         floor.Step(0.02f);
         f.floor += CpuNow() - t1;
@@ -407,10 +418,11 @@ int main(int argc, char** argv) {
         const Figures f = RunCrowds(n, options);
         all.push_back(f);
         std::printf("%6d %6d %9.3f %9.3f %9.3f %9.3f | %8.3f %8.3f %8.3f | %7.2f %7.2f %7.2f | %s %d:%d, worst frame %.1f ms, "
-                    "contacts %zu (floor %zu)\n",
+                    "contacts %zu (floor %zu), state %016llx\n",
                     f.n, f.frames, f.frame * 1e3, f.physics * 1e3, f.world * 1e3, f.floor * 1e3, f.syncIn * 1e3,
                     f.syncOut * 1e3, f.events * 1e3, f.frame / f.physics, f.physics / f.floor, f.frame / f.floor,
-                    f.ended ? "ended" : "cut", f.player, f.bot, f.worstFrame * 1e3, f.contacts, f.floorContacts);
+                    f.ended ? "ended" : "cut", f.player, f.bot, f.worstFrame * 1e3, f.contacts, f.floorContacts,
+                    static_cast<unsigned long long>(f.state));
         std::fflush(stdout);
     }
     if (all.size() >= 2) {
