@@ -252,6 +252,7 @@ void Engine::Run(std::optional<std::int64_t> frames) {
 
 void Engine::Register(Component& component) {
     component.registered_ = true;
+    registryDirty_ = true;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         component.slots_[loop] = static_cast<int>(loops_[loop].size());
         loops_[loop].push_back(&component);
@@ -261,6 +262,7 @@ void Engine::Register(Component& component) {
 void Engine::Unregister(Component& component) {
     if (!component.registered_) return;
     component.registered_ = false;
+    registryDirty_ = true;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         const int slot = component.slots_[loop];
         if (slot >= 0 && static_cast<std::size_t>(slot) < loops_[loop].size() &&
@@ -273,6 +275,9 @@ void Engine::Unregister(Component& component) {
 void Engine::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
 
 void Engine::CompactRegistry() {
+    // A steady frame of thousands of components changes none of the lists.
+    if (!registryDirty_) return;
+    registryDirty_ = false;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         auto& list = loops_[loop];
         std::size_t out = 0;
