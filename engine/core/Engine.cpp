@@ -158,7 +158,12 @@ template <class Fn>
 void Engine::ForEachLive(std::vector<Component*>& list, Fn fn) {
     // Components registered during the loop join from the next loop.
     const std::size_t count = list.size();
+    // The components lie all over the heap and each call first waits for its component's
+    // memory: asking a few calls ahead lets that wait overlap the calls before it. A
+    // prefetch never faults, even of a component that is gone by then.
+    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (!c || !c->live_ || !c->started_) continue;
         try {

@@ -179,7 +179,11 @@ void FrameBuilder::CollectUnitsAndShadows(RenderFrame& frame) {
     // the mesh changes, not per unit.
     const Mesh* lastMesh = nullptr;
     std::size_t batch = 0;
-    for (const UnitRenderer* unit : UnitRenderer::live()) {
+    const std::vector<UnitRenderer*>& units = UnitRenderer::live();
+    constexpr std::size_t kAhead = 4;  // each renderer is a wait for memory: ask ahead
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i + kAhead < units.size()) __builtin_prefetch(units[i + kAhead]);
+        const UnitRenderer* unit = units[i];
         const MeshPtr& mesh = unit->mesh();
         if (!mesh || unit->color().a <= 0.0f) continue;
         if (mesh.get() != lastMesh) {
