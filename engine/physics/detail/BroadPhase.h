@@ -20,7 +20,7 @@ struct Proxy {
     uint8_t layer = 0;
     uint8_t flags = 0;
     uint32_t mask = 0;      // layers this shape meets
-    uint32_t category = 0;  // 1 << layer
+    uint32_t category = 0;  // 1 << layer: exactly one bit
     uint32_t body = 0;
     uint32_t shape = 0;
     uint32_t generation = 0;
@@ -50,7 +50,8 @@ inline constexpr uint8_t kProxyReport = 8;   // solid shape whose contacts are r
 //
 // Buckets are laid out row by row over the occupied area of each level, so neighbouring
 // cells sit next to each other in memory; a far-away shape only wraps around the table and
-// shares buckets, which the stored cell tells apart.
+// shares buckets, which the stored cell tells apart. Where the cells of a row run each hold
+// their bucket alone (the usual case), the run is scanned as one stretch of proxies.
 class BroadPhase {
 public:
     static constexpr int kLevels = 12;
@@ -109,6 +110,26 @@ private:
                b.min.y <= a.max.y;
     }
 
+    // What a scan reads of every proxy it passes: beside the swept bounds only what Accept
+    // needs, since a scan meets only layers the scanning shape meets.
+    struct ScanEntry {
+        Bounds box;
+        uint32_t body = 0;
+        uint32_t flags = 0;
+    };
+
+    // The cell a bucket holds, or kMixedBucket in tag when it holds more than one.
+    struct BucketCell {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t tag = 0;  // level | layer << 8
+    };
+    static constexpr uint32_t kMixedBucket = 1u << 16;
+    static uint32_t CellTag(int layer, int level) {
+        return static_cast<uint32_t>(level) | static_cast<uint32_t>(layer) << 8;
+    }
+
+    // Slow path for a bucket that may hold other cells too: checks every entry's cell.
     template <class F>
     void ScanCell(const Proxy& a, const Placement& place, int layer, int level, int32_t x,
                   int32_t y, uint32_t from, F& onPair) const {
@@ -118,6 +139,69 @@ private:
             const Proxy& b = sorted_[j];
             if (b.cellX != x || b.cellY != y || b.level != level || b.layer != layer) continue;
             if (Accept(a, b) && Overlap(a.box, b.box)) onPair(a, place, b, sortedPlacement_[j]);
+        }
+    }
+
+    // Cells x0..x1 of row y; `from` (a sorted index) only limits cell x0. Cells of a row have
+    // consecutive buckets, so where each of them is empty or holds only that cell, the run is
+    // the stretch of sorted proxies from the first bucket to the last, in the order a scan
+    // cell by cell would meet them.
+    template <class F>
+    void ScanRow(const Proxy& a, const Placement& place, int layer, int level, int32_t x0,
+                 int32_t x1, int32_t y, uint32_t from, F& onPair) const {
+        const uint32_t first = Bucket(layer, level, x0, y);
+        const uint32_t cells = static_cast<uint32_t>(x1 - x0) + 1;
+        if (first + cells <= bucketMask_ + 1) {
+            const uint32_t tag = CellTag(layer, level);
+            bool alone = true;
+            for (uint32_t k = 0; k < cells; ++k) {
+                const uint32_t b = first + k;
+                if (bucketStart_[b] == bucketStart_[b + 1]) continue;
+                const BucketCell& held = bucketCell_[b];
+                if (held.tag != tag || held.x != x0 + static_cast<int32_t>(k) || held.y != y) {
+                    alone = false;
+                    break;
+                }
+            }
+            if (alone) {
+                ScanRange(a, place, std::max(from, bucketStart_[first]),
+                          bucketStart_[first + cells], onPair);
+                return;
+            }
+        }
+        for (int32_t x = x0; x <= x1; ++x, from = 0) {
+            ScanCell(a, place, layer, level, x, y, from, onPair);
+        }
+    }
+
+    // Sorted proxies [begin, end), all in cells the caller wants, of layers a meets. Tests a
+    // batch without branching on the outcome, then reports its pairs in order: in a crowd
+    // most neighbours of a cell miss, and a branch per neighbour would mostly guess wrong.
+    template <class F>
+    void ScanRange(const Proxy& a, const Placement& place, uint32_t begin, uint32_t end,
+                   F& onPair) const {
+        constexpr uint32_t kBatch = 64;
+        uint32_t hits[kBatch];
+        const Bounds box = a.box;
+        const uint32_t body = a.body;
+        const uint32_t flags = a.flags;
+        while (begin < end) {
+            const uint32_t stop = std::min(end, begin + kBatch);
+            uint32_t found = 0;
+            for (uint32_t j = begin; j < stop; ++j) {
+                const ScanEntry& b = scan_[j];
+                const uint32_t both = flags | b.flags;
+                const bool accept = (b.body != body) & ((both & kProxyMoving) != 0) &
+                                    ((both & (kProxyTrigger | kProxyDynamic)) != 0);
+                const bool overlap = (box.min.x <= b.box.max.x) & (b.box.min.x <= box.max.x) &
+                                     (box.min.y <= b.box.max.y) & (b.box.min.y <= box.max.y);
+                hits[found] = j;
+                found += static_cast<uint32_t>(accept & overlap);
+            }
+            for (uint32_t k = 0; k < found; ++k) {
+                onPair(a, place, sorted_[hits[k]], sortedPlacement_[hits[k]]);
+            }
+            begin = stop;
         }
     }
 
@@ -134,33 +218,34 @@ private:
     std::vector<Placement> inputPlacement_;
     std::vector<Proxy> sorted_;  // proxies grouped by bucket
     std::vector<Placement> sortedPlacement_;
+    std::vector<ScanEntry> scan_;  // beside sorted_
     std::vector<uint32_t> bucketStart_;
+    std::vector<BucketCell> bucketCell_;  // meaningful for buckets that hold proxies
+    std::vector<uint32_t> bucketOf_;      // per input proxy, from counting to placing
     std::vector<uint32_t> oversize_;  // wider than the coarsest cell: indices into input_
 };
 
 template <class F>
 void BroadPhase::FindPairs(F&& onPair) const {
-    static constexpr int kHalf[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    static constexpr int kAll[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0},
-                                       {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     const uint32_t count = static_cast<uint32_t>(sorted_.size());
     for (uint32_t i = 0; i < count; ++i) {
         const Proxy& a = sorted_[i];
         const Placement& place = sortedPlacement_[i];
         const int level = a.level;
-        // Own level. Within the own layer: the own cell, then four of the eight neighbours, so
-        // every pair of cells is visited from one side only. Towards a higher layer: all nine
-        // cells (the higher layer never looks back).
+        // Own level. Within the own layer: the own cell, then four of the eight neighbours (the
+        // one to the right, the three of the row above), so every pair of cells is visited from
+        // one side only. Towards a higher layer: all nine cells, row by row (the higher layer
+        // never looks back).
         for (uint32_t layers = a.mask & layersAt_[level] & ~((2u << a.layer) - 1u); layers;
              layers &= layers - 1) {
             int other = __builtin_ctz(layers);
-            for (const auto& n : kAll) ScanCell(a, place, other, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                ScanRow(a, place, other, level, a.cellX - 1, a.cellX + 1, a.cellY + dy, 0, onPair);
+            }
         }
         if (a.mask & (1u << a.layer)) {
-            ScanCell(a, place, a.layer, level, a.cellX, a.cellY, i + 1, onPair);
-            for (const auto& n : kHalf) {
-                ScanCell(a, place, a.layer, level, a.cellX + n[0], a.cellY + n[1], 0, onPair);
-            }
+            ScanRow(a, place, a.layer, level, a.cellX, a.cellX + 1, a.cellY, i + 1, onPair);
+            ScanRow(a, place, a.layer, level, a.cellX - 1, a.cellX + 1, a.cellY + 1, 0, onPair);
         }
         // Coarser levels, of every layer it meets, from this shape's side only.
         for (uint32_t coarser = levelsUsed_ & ~((2u << level) - 1u); coarser;
@@ -175,11 +260,7 @@ void BroadPhase::FindPairs(F&& onPair) const {
             int32_t y1 = Cell(ml, a.box.max.y + half);
             for (; layers; layers &= layers - 1) {
                 int other = __builtin_ctz(layers);
-                for (int32_t y = y0; y <= y1; ++y) {
-                    for (int32_t x = x0; x <= x1; ++x) {
-                        ScanCell(a, place, other, ml, x, y, 0, onPair);
-                    }
-                }
+                for (int32_t y = y0; y <= y1; ++y) ScanRow(a, place, other, ml, x0, x1, y, 0, onPair);
             }
         }
     }
