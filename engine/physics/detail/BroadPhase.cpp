@@ -119,7 +119,7 @@ void BroadPhase::Build() {
         uint32_t at = bucketStart_[bucketOf_[i]]++;
         sorted_[at] = p;
         sortedPlacement_[at] = inputPlacement_[i];
-        scan_[at] = ScanEntry{p.box, p.body, p.flags};
+        scan_[at] = MakeScanEntry(p);
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;

@@ -3,9 +3,14 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/detail/Geometry.h"
 
@@ -111,12 +116,36 @@ private:
     }
 
     // What a scan reads of every proxy it passes: beside the swept bounds only what Accept
-    // needs, since a scan meets only layers the scanning shape meets.
+    // needs, since a scan meets only layers the scanning shape meets. The bounds are kept as
+    // max.x, max.y, -min.x, -min.y, so that the four comparisons of Overlap become one
+    // comparison of a shape's min.x, min.y, -max.x, -max.y against them, lane by lane
+    // (negation is exact, and NaN still fails every lane).
     struct ScanEntry {
-        Bounds box;
-        uint32_t body = 0;
-        uint32_t flags = 0;
+        float reach[4];
+        uint32_t body;
+        uint32_t flags;  // proxy flags, only the bits Accept reads
     };
+    static ScanEntry MakeScanEntry(const Proxy& p) {
+        return ScanEntry{{p.box.max.x, p.box.max.y, -p.box.min.x, -p.box.min.y},
+                         p.body,
+                         static_cast<uint32_t>(p.flags & kAcceptFlags)};
+    }
+
+    // Accept's test of flags as a table: bit f of kFlagsMeet[a] tells whether a shape with
+    // flags a and one with flags f have a reason to meet.
+    static constexpr uint32_t kAcceptFlags = 15;
+    static constexpr std::array<uint16_t, 16> kFlagsMeet = [] {
+        std::array<uint16_t, 16> meet{};
+        for (uint32_t a = 0; a < 16; ++a) {
+            for (uint32_t f = 0; f < 16; ++f) {
+                const uint32_t both = a | f;
+                if ((both & kProxyMoving) && (both & (kProxyTrigger | kProxyDynamic))) {
+                    meet[a] = static_cast<uint16_t>(meet[a] | 1u << f);
+                }
+            }
+        }
+        return meet;
+    }();
 
     // The cell a bucket holds, or kMixedBucket in tag when it holds more than one.
     struct BucketCell {
@@ -182,19 +211,26 @@ private:
                    F& onPair) const {
         constexpr uint32_t kBatch = 64;
         uint32_t hits[kBatch];
-        const Bounds box = a.box;
         const uint32_t body = a.body;
-        const uint32_t flags = a.flags;
+        const uint32_t meet = kFlagsMeet[a.flags & kAcceptFlags];
+#if defined(__SSE2__)
+        const __m128 from = _mm_setr_ps(a.box.min.x, a.box.min.y, -a.box.max.x, -a.box.max.y);
+#else
+        const float from[4] = {a.box.min.x, a.box.min.y, -a.box.max.x, -a.box.max.y};
+#endif
         while (begin < end) {
             const uint32_t stop = std::min(end, begin + kBatch);
             uint32_t found = 0;
             for (uint32_t j = begin; j < stop; ++j) {
                 const ScanEntry& b = scan_[j];
-                const uint32_t both = flags | b.flags;
-                const bool accept = (b.body != body) & ((both & kProxyMoving) != 0) &
-                                    ((both & (kProxyTrigger | kProxyDynamic)) != 0);
-                const bool overlap = (box.min.x <= b.box.max.x) & (b.box.min.x <= box.max.x) &
-                                     (box.min.y <= b.box.max.y) & (b.box.min.y <= box.max.y);
+                const bool accept = (b.body != body) & (((meet >> b.flags) & 1u) != 0);
+#if defined(__SSE2__)
+                const bool overlap =
+                    _mm_movemask_ps(_mm_cmple_ps(from, _mm_loadu_ps(b.reach))) == 15;
+#else
+                const bool overlap = (from[0] <= b.reach[0]) & (from[1] <= b.reach[1]) &
+                                     (from[2] <= b.reach[2]) & (from[3] <= b.reach[3]);
+#endif
                 hits[found] = j;
                 found += static_cast<uint32_t>(accept & overlap);
             }
