@@ -33,6 +33,7 @@ void BroadPhase::KeepHeadroom() {
     Headroom(sortedPlacement_);
     Headroom(scan_);
     Headroom(bucketOf_);
+    Headroom(order_);
     Headroom(oversize_);
 }
 
@@ -113,16 +114,20 @@ void BroadPhase::Build() {
     scan_.resize(gridded);
     // bucketStart_[b] serves as the write cursor of bucket b and ends at the start of b + 1;
     // shifting afterwards restores the starts.
+    // Only indices are scattered; the records are then gathered in grid order, so the wide
+    // writes go one after the other instead of to a random place each.
+    order_.resize(gridded);
     for (uint32_t i = 0; i < input_.size(); ++i) {
-        const Proxy& p = input_[i];
-        if (p.level == kOversize) continue;
-        uint32_t at = bucketStart_[bucketOf_[i]]++;
-        sorted_[at] = p;
-        sortedPlacement_[at] = inputPlacement_[i];
-        scan_[at] = MakeScanEntry(p);
+        if (input_[i].level != kOversize) order_[bucketStart_[bucketOf_[i]]++] = i;
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    for (uint32_t at = 0; at < gridded; ++at) {
+        const uint32_t i = order_[at];
+        sorted_[at] = input_[i];
+        sortedPlacement_[at] = inputPlacement_[i];
+        scan_[at] = MakeScanEntry(input_[i]);
+    }
 }
 
 }  // namespace Eng::Physics::Detail

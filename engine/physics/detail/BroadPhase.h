@@ -258,6 +258,7 @@ private:
     std::vector<uint32_t> bucketStart_;
     std::vector<BucketCell> bucketCell_;  // meaningful for buckets that hold proxies
     std::vector<uint32_t> bucketOf_;      // per input proxy, from counting to placing
+    std::vector<uint32_t> order_;         // input index of each sorted proxy
     std::vector<uint32_t> oversize_;  // wider than the coarsest cell: indices into input_
 };
 
