@@ -122,7 +122,13 @@ void BroadPhase::Build() {
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    constexpr uint32_t kAhead = 8;  // reads come from anywhere in input_: ask for them early
     for (uint32_t at = 0; at < gridded; ++at) {
+        if (at + kAhead < gridded) {
+            const uint32_t next = order_[at + kAhead];
+            __builtin_prefetch(&input_[next]);
+            __builtin_prefetch(&inputPlacement_[next]);
+        }
         const uint32_t i = order_[at];
         sorted_[at] = input_[i];
         sortedPlacement_[at] = inputPlacement_[i];

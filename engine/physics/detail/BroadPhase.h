@@ -171,46 +171,58 @@ private:
         }
     }
 
-    // Cells x0..x1 of row y; `from` (a sorted index) only limits cell x0. Cells of a row have
-    // consecutive buckets, so where each of them is empty or holds only that cell, the run is
-    // the stretch of sorted proxies from the first bucket to the last, in the order a scan
-    // cell by cell would meet them.
-    template <class F>
-    void ScanRow(const Proxy& a, const Placement& place, int layer, int level, int32_t x0,
-                 int32_t x1, int32_t y, uint32_t from, F& onPair) const {
+    // A row of cells x0..x1 at y as scans see it. Cells of a row have consecutive buckets, so
+    // where each of them is empty or holds only that cell (alone), the row is the stretch
+    // [begin, end) of sorted proxies, in the order a scan cell by cell would meet them;
+    // otherwise its cells are checked one by one.
+    struct Row {
+        int32_t x0 = 0;
+        int32_t x1 = 0;
+        int32_t y = 0;
+        uint32_t layer = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        bool alone = false;
+        bool own = false;  // the scanning shape's own cell first: only shapes after it count
+    };
+
+    Row MakeRow(int layer, int level, int32_t x0, int32_t x1, int32_t y, bool own) const {
+        Row row{x0, x1, y, static_cast<uint32_t>(layer), 0, 0, false, own};
         const uint32_t first = Bucket(layer, level, x0, y);
         const uint32_t cells = static_cast<uint32_t>(x1 - x0) + 1;
-        if (first + cells <= bucketMask_ + 1) {
-            const uint32_t tag = CellTag(layer, level);
-            bool alone = true;
-            for (uint32_t k = 0; k < cells; ++k) {
-                const uint32_t b = first + k;
-                if (bucketStart_[b] == bucketStart_[b + 1]) continue;
-                const BucketCell& held = bucketCell_[b];
-                if (held.tag != tag || held.x != x0 + static_cast<int32_t>(k) || held.y != y) {
-                    alone = false;
-                    break;
-                }
-            }
-            if (alone) {
-                ScanRange(a, place, std::max(from, bucketStart_[first]),
-                          bucketStart_[first + cells], onPair);
-                return;
+        if (first + cells > bucketMask_ + 1) return row;
+        const uint32_t tag = CellTag(layer, level);
+        for (uint32_t k = 0; k < cells; ++k) {
+            const uint32_t b = first + k;
+            if (bucketStart_[b] == bucketStart_[b + 1]) continue;
+            const BucketCell& held = bucketCell_[b];
+            if (held.tag != tag || held.x != x0 + static_cast<int32_t>(k) || held.y != y) {
+                return row;
             }
         }
-        for (int32_t x = x0; x <= x1; ++x, from = 0) {
-            ScanCell(a, place, layer, level, x, y, from, onPair);
-        }
+        row.alone = true;
+        row.begin = bucketStart_[first];
+        row.end = bucketStart_[first + cells];
+        return row;
     }
 
-    // Sorted proxies [begin, end), all in cells the caller wants, of layers a meets. Tests a
-    // batch without branching on the outcome, then reports its pairs in order: in a crowd
-    // most neighbours of a cell miss, and a branch per neighbour would mostly guess wrong.
+    // Scans rows of one level in order for the shape at sorted index self. Stretches are
+    // tested in batches without branching on the outcome, and a batch's pairs reported in
+    // order after it: in a crowd most neighbours of a cell miss, and a branch per neighbour
+    // would mostly guess wrong.
     template <class F>
-    void ScanRange(const Proxy& a, const Placement& place, uint32_t begin, uint32_t end,
-                   F& onPair) const {
+    void ScanRows(uint32_t self, int level, const Row* rows, uint32_t count, F& onPair) const {
         constexpr uint32_t kBatch = 64;
         uint32_t hits[kBatch];
+        uint32_t found = 0;
+        const Proxy& a = sorted_[self];
+        const Placement& place = sortedPlacement_[self];
+        auto report = [&] {
+            for (uint32_t k = 0; k < found; ++k) {
+                onPair(a, place, sorted_[hits[k]], sortedPlacement_[hits[k]]);
+            }
+            found = 0;
+        };
         const uint32_t body = a.body;
         const uint32_t meet = kFlagsMeet[a.flags & kAcceptFlags];
 #if defined(__SSE2__)
@@ -218,27 +230,36 @@ private:
 #else
         const float from[4] = {a.box.min.x, a.box.min.y, -a.box.max.x, -a.box.max.y};
 #endif
-        while (begin < end) {
-            const uint32_t stop = std::min(end, begin + kBatch);
-            uint32_t found = 0;
-            for (uint32_t j = begin; j < stop; ++j) {
-                const ScanEntry& b = scan_[j];
-                const bool accept = (b.body != body) & (((meet >> b.flags) & 1u) != 0);
+        for (const Row* row = rows; row != rows + count; ++row) {
+            if (!row->alone) {
+                report();
+                uint32_t after = row->own ? self + 1 : 0;
+                for (int32_t x = row->x0; x <= row->x1; ++x, after = 0) {
+                    ScanCell(a, place, static_cast<int>(row->layer), level, x, row->y, after,
+                             onPair);
+                }
+                continue;
+            }
+            uint32_t j = row->own ? std::max(self + 1, row->begin) : row->begin;
+            while (j < row->end) {
+                const uint32_t stop = std::min(row->end, j + (kBatch - found));
+                for (; j < stop; ++j) {
+                    const ScanEntry& b = scan_[j];
+                    const bool accept = (b.body != body) & (((meet >> b.flags) & 1u) != 0);
 #if defined(__SSE2__)
-                const bool overlap =
-                    _mm_movemask_ps(_mm_cmple_ps(from, _mm_loadu_ps(b.reach))) == 15;
+                    const bool overlap =
+                        _mm_movemask_ps(_mm_cmple_ps(from, _mm_loadu_ps(b.reach))) == 15;
 #else
-                const bool overlap = (from[0] <= b.reach[0]) & (from[1] <= b.reach[1]) &
-                                     (from[2] <= b.reach[2]) & (from[3] <= b.reach[3]);
+                    const bool overlap = (from[0] <= b.reach[0]) & (from[1] <= b.reach[1]) &
+                                         (from[2] <= b.reach[2]) & (from[3] <= b.reach[3]);
 #endif
-                hits[found] = j;
-                found += static_cast<uint32_t>(accept & overlap);
+                    hits[found] = j;
+                    found += static_cast<uint32_t>(accept & overlap);
+                }
+                if (found > kBatch / 2) report();
             }
-            for (uint32_t k = 0; k < found; ++k) {
-                onPair(a, place, sorted_[hits[k]], sortedPlacement_[hits[k]]);
-            }
-            begin = stop;
         }
+        report();
     }
 
     float cellSize_ = 0.6f;
@@ -265,25 +286,37 @@ private:
 template <class F>
 void BroadPhase::FindPairs(F&& onPair) const {
     const uint32_t count = static_cast<uint32_t>(sorted_.size());
+    // The rows a shape scans on its own level depend only on its cell, layer and mask, which
+    // the shapes of one cell share and meet one after the other: worked out once per cell.
+    Row rows[3 * 32 + 2];
+    uint32_t rowCount = 0;
+    const Proxy* planned = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
         const Proxy& a = sorted_[i];
-        const Placement& place = sortedPlacement_[i];
         const int level = a.level;
         // Own level. Within the own layer: the own cell, then four of the eight neighbours (the
         // one to the right, the three of the row above), so every pair of cells is visited from
         // one side only. Towards a higher layer: all nine cells, row by row (the higher layer
         // never looks back).
-        for (uint32_t layers = a.mask & layersAt_[level] & ~((2u << a.layer) - 1u); layers;
-             layers &= layers - 1) {
-            int other = __builtin_ctz(layers);
-            for (int32_t dy = -1; dy <= 1; ++dy) {
-                ScanRow(a, place, other, level, a.cellX - 1, a.cellX + 1, a.cellY + dy, 0, onPair);
+        if (!planned || planned->cellX != a.cellX || planned->cellY != a.cellY ||
+            planned->level != a.level || planned->layer != a.layer || planned->mask != a.mask) {
+            planned = &a;
+            rowCount = 0;
+            for (uint32_t layers = a.mask & layersAt_[level] & ~((2u << a.layer) - 1u); layers;
+                 layers &= layers - 1) {
+                const int other = __builtin_ctz(layers);
+                for (int32_t dy = -1; dy <= 1; ++dy) {
+                    rows[rowCount++] =
+                        MakeRow(other, level, a.cellX - 1, a.cellX + 1, a.cellY + dy, false);
+                }
+            }
+            if (a.mask & (1u << a.layer)) {
+                rows[rowCount++] = MakeRow(a.layer, level, a.cellX, a.cellX + 1, a.cellY, true);
+                rows[rowCount++] =
+                    MakeRow(a.layer, level, a.cellX - 1, a.cellX + 1, a.cellY + 1, false);
             }
         }
-        if (a.mask & (1u << a.layer)) {
-            ScanRow(a, place, a.layer, level, a.cellX, a.cellX + 1, a.cellY, i + 1, onPair);
-            ScanRow(a, place, a.layer, level, a.cellX - 1, a.cellX + 1, a.cellY + 1, 0, onPair);
-        }
+        ScanRows(i, level, rows, rowCount, onPair);
         // Coarser levels, of every layer it meets, from this shape's side only.
         for (uint32_t coarser = levelsUsed_ & ~((2u << level) - 1u); coarser;
              coarser &= coarser - 1) {
@@ -297,7 +330,10 @@ void BroadPhase::FindPairs(F&& onPair) const {
             int32_t y1 = Cell(ml, a.box.max.y + half);
             for (; layers; layers &= layers - 1) {
                 int other = __builtin_ctz(layers);
-                for (int32_t y = y0; y <= y1; ++y) ScanRow(a, place, other, ml, x0, x1, y, 0, onPair);
+                for (int32_t y = y0; y <= y1; ++y) {
+                    const Row row = MakeRow(other, ml, x0, x1, y, false);
+                    ScanRows(i, ml, &row, 1, onPair);
+                }
             }
         }
     }
