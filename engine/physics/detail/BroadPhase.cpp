@@ -31,7 +31,9 @@ void BroadPhase::KeepHeadroom() {
     Headroom(inputPlacement_);
     Headroom(sorted_);
     Headroom(sortedPlacement_);
-    Headroom(scan_);
+    for (auto* v : {&scan_.maxX, &scan_.maxY, &scan_.negMinX, &scan_.negMinY}) Headroom(*v);
+    Headroom(scan_.body);
+    Headroom(scan_.flags);
     Headroom(bucketOf_);
     Headroom(order_);
     Headroom(oversize_);
@@ -111,7 +113,7 @@ void BroadPhase::Build() {
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(gridded);
     sortedPlacement_.resize(gridded);
-    scan_.resize(gridded);
+    scan_.Resize(gridded);
     // bucketStart_[b] serves as the write cursor of bucket b and ends at the start of b + 1;
     // shifting afterwards restores the starts.
     // Only indices are scattered; the records are then gathered in grid order, so the wide
@@ -132,7 +134,7 @@ void BroadPhase::Build() {
         const uint32_t i = order_[at];
         sorted_[at] = input_[i];
         sortedPlacement_[at] = inputPlacement_[i];
-        scan_[at] = MakeScanEntry(input_[i]);
+        scan_.Set(at, input_[i]);
     }
 }
 

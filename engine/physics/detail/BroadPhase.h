@@ -115,21 +115,31 @@ private:
                b.min.y <= a.max.y;
     }
 
-    // What a scan reads of every proxy it passes: beside the swept bounds only what Accept
-    // needs, since a scan meets only layers the scanning shape meets. The bounds are kept as
-    // max.x, max.y, -min.x, -min.y, so that the four comparisons of Overlap become one
-    // comparison of a shape's min.x, min.y, -max.x, -max.y against them, lane by lane
-    // (negation is exact, and NaN still fails every lane).
-    struct ScanEntry {
-        float reach[4];
-        uint32_t body;
-        uint32_t flags;  // proxy flags, only the bits Accept reads
+    // What a scan reads of every proxy it passes, column by column so that four neighbours
+    // are tested at once: beside the swept bounds only what Accept needs, since a scan meets
+    // only layers the scanning shape meets. The bounds are kept as max.x, max.y, -min.x,
+    // -min.y, so that each of Overlap's four comparisons reads a shape's min.x, min.y, -max.x,
+    // -max.y <= a column (negation is exact, and NaN still fails). Columns run three entries
+    // past the last proxy, so that a group of four read at the end stays inside them.
+    struct ScanColumns {
+        std::vector<float> maxX, maxY, negMinX, negMinY;
+        std::vector<uint32_t> body;
+        std::vector<uint32_t> flags;  // proxy flags, only the bits Accept reads
+
+        void Resize(size_t n) {
+            for (auto* v : {&maxX, &maxY, &negMinX, &negMinY}) v->resize(n + 3);
+            body.resize(n + 3);
+            flags.resize(n + 3);
+        }
+        void Set(size_t at, const Proxy& p) {
+            maxX[at] = p.box.max.x;
+            maxY[at] = p.box.max.y;
+            negMinX[at] = -p.box.min.x;
+            negMinY[at] = -p.box.min.y;
+            body[at] = p.body;
+            flags[at] = p.flags & kAcceptFlags;
+        }
     };
-    static ScanEntry MakeScanEntry(const Proxy& p) {
-        return ScanEntry{{p.box.max.x, p.box.max.y, -p.box.min.x, -p.box.min.y},
-                         p.body,
-                         static_cast<uint32_t>(p.flags & kAcceptFlags)};
-    }
 
     // Accept's test of flags as a table: bit f of kFlagsMeet[a] tells whether a shape with
     // flags a and one with flags f have a reason to meet.
@@ -213,7 +223,7 @@ private:
     template <class F>
     void ScanRows(uint32_t self, int level, const Row* rows, uint32_t count, F& onPair) const {
         constexpr uint32_t kBatch = 64;
-        uint32_t hits[kBatch];
+        uint32_t hits[kBatch + 4];  // a group of four past a full batch writes, unreported
         uint32_t found = 0;
         const Proxy& a = sorted_[self];
         const Placement& place = sortedPlacement_[self];
@@ -224,11 +234,18 @@ private:
             found = 0;
         };
         const uint32_t body = a.body;
-        const uint32_t meet = kFlagsMeet[a.flags & kAcceptFlags];
+        const float minX = a.box.min.x, minY = a.box.min.y;
+        const float negMaxX = -a.box.max.x, negMaxY = -a.box.max.y;
 #if defined(__SSE2__)
-        const __m128 from = _mm_setr_ps(a.box.min.x, a.box.min.y, -a.box.max.x, -a.box.max.y);
+        const __m128 vMinX = _mm_set1_ps(minX), vMinY = _mm_set1_ps(minY);
+        const __m128 vNegMaxX = _mm_set1_ps(negMaxX), vNegMaxY = _mm_set1_ps(negMaxY);
+        const __m128i vBody = _mm_set1_epi32(static_cast<int>(body));
+        const __m128i vFlags = _mm_set1_epi32(static_cast<int>(a.flags & kAcceptFlags));
+        const __m128i vMoving = _mm_set1_epi32(kProxyMoving);
+        const __m128i vReason = _mm_set1_epi32(kProxyTrigger | kProxyDynamic);
+        const __m128i vZero = _mm_setzero_si128();
 #else
-        const float from[4] = {a.box.min.x, a.box.min.y, -a.box.max.x, -a.box.max.y};
+        const uint32_t meet = kFlagsMeet[a.flags & kAcceptFlags];
 #endif
         for (const Row* row = rows; row != rows + count; ++row) {
             if (!row->alone) {
@@ -243,19 +260,40 @@ private:
             uint32_t j = row->own ? std::max(self + 1, row->begin) : row->begin;
             while (j < row->end) {
                 const uint32_t stop = std::min(row->end, j + (kBatch - found));
-                for (; j < stop; ++j) {
-                    const ScanEntry& b = scan_[j];
-                    const bool accept = (b.body != body) & (((meet >> b.flags) & 1u) != 0);
 #if defined(__SSE2__)
-                    const bool overlap =
-                        _mm_movemask_ps(_mm_cmple_ps(from, _mm_loadu_ps(b.reach))) == 15;
+                for (; j < stop; j += 4) {
+                    const __m128 overlap = _mm_and_ps(
+                        _mm_and_ps(_mm_cmple_ps(vMinX, _mm_loadu_ps(&scan_.maxX[j])),
+                                   _mm_cmple_ps(vMinY, _mm_loadu_ps(&scan_.maxY[j]))),
+                        _mm_and_ps(_mm_cmple_ps(vNegMaxX, _mm_loadu_ps(&scan_.negMinX[j])),
+                                   _mm_cmple_ps(vNegMaxY, _mm_loadu_ps(&scan_.negMinY[j]))));
+                    const __m128i both = _mm_or_si128(
+                        vFlags, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&scan_.flags[j])));
+                    const __m128i reject = _mm_or_si128(
+                        _mm_cmpeq_epi32(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&scan_.body[j])), vBody),
+                        _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(both, vMoving), vZero),
+                                     _mm_cmpeq_epi32(_mm_and_si128(both, vReason), vZero)));
+                    uint32_t lanes = static_cast<uint32_t>(
+                        _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(reject), overlap)));
+                    if (stop - j < 4) lanes &= (1u << (stop - j)) - 1u;
+                    for (uint32_t k = 0; k < 4; ++k) {
+                        hits[found] = j + k;
+                        found += (lanes >> k) & 1u;
+                    }
+                }
+                j = stop;
 #else
-                    const bool overlap = (from[0] <= b.reach[0]) & (from[1] <= b.reach[1]) &
-                                         (from[2] <= b.reach[2]) & (from[3] <= b.reach[3]);
-#endif
+                for (; j < stop; ++j) {
+                    const bool accept = (scan_.body[j] != body) &
+                                        (((meet >> scan_.flags[j]) & 1u) != 0);
+                    const bool overlap = (minX <= scan_.maxX[j]) & (minY <= scan_.maxY[j]) &
+                                         (negMaxX <= scan_.negMinX[j]) &
+                                         (negMaxY <= scan_.negMinY[j]);
                     hits[found] = j;
                     found += static_cast<uint32_t>(accept & overlap);
                 }
+#endif
                 if (found > kBatch / 2) report();
             }
         }
@@ -275,7 +313,7 @@ private:
     std::vector<Placement> inputPlacement_;
     std::vector<Proxy> sorted_;  // proxies grouped by bucket
     std::vector<Placement> sortedPlacement_;
-    std::vector<ScanEntry> scan_;  // beside sorted_
+    ScanColumns scan_;  // beside sorted_
     std::vector<uint32_t> bucketStart_;
     std::vector<BucketCell> bucketCell_;  // meaningful for buckets that hold proxies
     std::vector<uint32_t> bucketOf_;      // per input proxy, from counting to placing
