@@ -27,6 +27,20 @@ std::uint64_t gNextId = 1;
 
 Vec3 ToVec3(Physics::PlaneVec v) { return {v.x, 0.0f, v.y}; }
 
+// The sync loops chase pointers from a slot to a component, its object and its transform, and
+// each is a cache miss of its own: asking for the lines of items a few places ahead lets
+// these misses overlap instead of waiting one after the other. Each stage runs kAhead items
+// before the one that reads what it brought.
+constexpr std::size_t kAhead = 4;
+// Only so many children of each object are asked for ahead (a unit has two).
+constexpr std::size_t kChildrenAhead = 4;
+
+template <class T>
+void Prefetch(const T& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(bytes + line);
+}
+
 template <class Call>
 void Invoke(Component& c, Call&& call) {
     try {
@@ -265,7 +279,19 @@ void PhysicsSystem::SyncIn() {
     } done{syncingIn_};
     // By index: nothing in a collider's sync registers or unregisters colliders, but the
     // list must not be walked by a reference that a reallocation could leave dangling.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count && colliders_[i + 3 * kAhead].active) {
+            Prefetch(*static_cast<const Collider*>(colliders_[i + 3 * kAhead].collider));
+        }
+        if (i + 2 * kAhead < count && colliders_[i + 2 * kAhead].active) {
+            const Collider& ahead = *colliders_[i + 2 * kAhead].collider;
+            Prefetch(ahead.gameObject());
+            if (ahead.bodySlot_ >= 0) __builtin_prefetch(&bodySlots_[static_cast<std::size_t>(ahead.bodySlot_)]);
+        }
+        if (i + kAhead < count && colliders_[i + kAhead].active) {
+            Prefetch(colliders_[i + kAhead].collider->transform());
+        }
         if (!colliders_[i].active) continue;
         Collider& c = *colliders_[i].collider;
         if (BodySlot* body = AttachedSlot(c)) SyncBody(*body);
@@ -282,8 +308,27 @@ void PhysicsSystem::SyncOut() {
     const Transform* lastParent = nullptr;
     Mat4 lastParentWorld(1.0f);
     Mat4 lastInverse(1.0f);
-    for (std::uint32_t index : bodies_) {
-        BodySlot& body = bodySlots_[index];
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Writing a transform marks its children dirty when one was read since (a unit's model,
+        // drawn every frame), so their objects and transforms are asked for too.
+        if (i + 4 * kAhead < count) Prefetch(*bodySlots_[bodies_[i + 4 * kAhead]].object);
+        if (i + 3 * kAhead < count) {
+            const GameObject& ahead = *bodySlots_[bodies_[i + 3 * kAhead]].object;
+            Prefetch(ahead.transform());
+            if (!ahead.children().empty()) __builtin_prefetch(ahead.children().data());
+        }
+        if (i + 2 * kAhead < count) {
+            const auto& children = bodySlots_[bodies_[i + 2 * kAhead]].object->children();
+            for (std::size_t c = 0; c < children.size() && c < kChildrenAhead; ++c) Prefetch(*children[c]);
+        }
+        if (i + kAhead < count) {
+            const auto& children = bodySlots_[bodies_[i + kAhead]].object->children();
+            for (std::size_t c = 0; c < children.size() && c < kChildrenAhead; ++c) {
+                Prefetch(children[c]->transform());
+            }
+        }
+        BodySlot& body = bodySlots_[bodies_[i]];
         Physics::PlaneVec p = world_.GetPosition(body.id);
         if (p == body.written) continue;
         body.written = p;
