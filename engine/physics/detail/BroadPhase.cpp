@@ -31,6 +31,11 @@ void BroadPhase::KeepHeadroom() {
     Headroom(inputPlacement_);
     Headroom(sorted_);
     Headroom(sortedPlacement_);
+    for (auto* v : {&scan_.maxX, &scan_.maxY, &scan_.negMinX, &scan_.negMinY}) Headroom(*v);
+    Headroom(scan_.body);
+    Headroom(scan_.flags);
+    Headroom(bucketOf_);
+    Headroom(order_);
     Headroom(oversize_);
 }
 
@@ -62,6 +67,8 @@ void BroadPhase::Build() {
         p.level = static_cast<uint8_t>(level);
         p.layer = static_cast<uint8_t>(__builtin_ctz(p.category | 0x80000000u));
         PlaneVec centre = 0.5f * (p.box.min + p.box.max);
+        p.cellX = Cell(level, centre.x);
+        p.cellY = Cell(level, centre.y);
         minX[level] = std::min(minX[level], centre.x);
         minY[level] = std::min(minY[level], centre.y);
         maxX[level] = std::max(maxX[level], centre.x);
@@ -83,37 +90,52 @@ void BroadPhase::Build() {
         stride_[level] = std::clamp<int64_t>(width, 1, buckets);
     }
 
-    for (Proxy& p : input_) {
-        if (p.level == kOversize) continue;
-        PlaneVec centre = 0.5f * (p.box.min + p.box.max);
-        p.cellX = Cell(p.level, centre.x);
-        p.cellY = Cell(p.level, centre.y);
-    }
-
     // Counting sort by bucket keeps the input order inside a bucket, so pairs come out in
     // the same order for the same input.
+    if (bucketCell_.size() < buckets) bucketCell_.resize(buckets);
+    bucketOf_.resize(input_.size());
     for (uint32_t i = 0; i < input_.size(); ++i) {
         const Proxy& p = input_[i];
         if (p.level == kOversize) {
             oversize_.push_back(i);
-        } else {
-            ++bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY) + 1];
+            continue;
+        }
+        const uint32_t b = Bucket(p.layer, p.level, p.cellX, p.cellY);
+        bucketOf_[i] = b;
+        BucketCell& held = bucketCell_[b];
+        const uint32_t tag = CellTag(p.layer, p.level);
+        if (bucketStart_[b + 1]++ == 0) {
+            held = BucketCell{p.cellX, p.cellY, tag};
+        } else if (held.x != p.cellX || held.y != p.cellY || held.tag != tag) {
+            held.tag |= kMixedBucket;
         }
     }
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     sorted_.resize(gridded);
     sortedPlacement_.resize(gridded);
+    scan_.Resize(gridded);
     // bucketStart_[b] serves as the write cursor of bucket b and ends at the start of b + 1;
     // shifting afterwards restores the starts.
+    // Only indices are scattered; the records are then gathered in grid order, so the wide
+    // writes go one after the other instead of to a random place each.
+    order_.resize(gridded);
     for (uint32_t i = 0; i < input_.size(); ++i) {
-        const Proxy& p = input_[i];
-        if (p.level == kOversize) continue;
-        uint32_t at = bucketStart_[Bucket(p.layer, p.level, p.cellX, p.cellY)]++;
-        sorted_[at] = p;
-        sortedPlacement_[at] = inputPlacement_[i];
+        if (input_[i].level != kOversize) order_[bucketStart_[bucketOf_[i]]++] = i;
     }
     for (uint32_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    constexpr uint32_t kAhead = 8;  // reads come from anywhere in input_: ask for them early
+    for (uint32_t at = 0; at < gridded; ++at) {
+        if (at + kAhead < gridded) {
+            const uint32_t next = order_[at + kAhead];
+            __builtin_prefetch(&input_[next]);
+            __builtin_prefetch(&inputPlacement_[next]);
+        }
+        const uint32_t i = order_[at];
+        sorted_[at] = input_[i];
+        sortedPlacement_[at] = inputPlacement_[i];
+        scan_.Set(at, input_[i]);
+    }
 }
 
 }  // namespace Eng::Physics::Detail
