@@ -13,14 +13,13 @@ Component::~Component() {
         if (Engine* engine = Engine::TryCurrent()) engine->Unregister(*this);
 }
 
-void Component::Update() { MarkIdle(noUpdate_); }
-void Component::FixedUpdate() { MarkIdle(noFixedUpdate_); }
-void Component::LateUpdate() { MarkIdle(noLateUpdate_); }
+void Component::Update() { MarkIdle(noUpdate_, Engine::kUpdateLoop); }
+void Component::FixedUpdate() { MarkIdle(noFixedUpdate_, Engine::kFixedLoop); }
+void Component::LateUpdate() { MarkIdle(noLateUpdate_, Engine::kLateLoop); }
 
-void Component::MarkIdle(bool& flag) {
+void Component::MarkIdle(bool& flag, int loop) {
     flag = true;
-    // The engine drops idle components at its next compaction, which only runs when told.
-    if (Engine* engine = Engine::TryCurrent()) engine->registryDirty_ = true;
+    if (Engine* engine = Engine::TryCurrent()) engine->NoteIdle(*this, loop);
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -49,10 +48,12 @@ void Component::SyncLive() {
     const bool should = isActiveAndEnabled();
     if (should && !live_) {
         live_ = true;
+        Engine::Current().NoteRunnable(*this);
         if (!started_) Engine::Current().QueueStart(*this);
         Call(&Component::OnEnable);
     } else if (!should && live_) {
         live_ = false;
+        if (Engine* engine = Engine::TryCurrent()) engine->NoteRunnable(*this);
         Call(&Component::OnDisable);
     }
 }

@@ -72,8 +72,9 @@ private:
     void SyncLive();
     // Runs one lifecycle call, logging what it throws.
     void Call(void (Component::*callback)());
-    // Sets one of the no-work flags below and tells the engine its loops need compacting.
-    void MarkIdle(bool& flag);
+    // Sets one of the no-work flags below and tells the engine, which drops the component
+    // from that loop at the end of the frame.
+    void MarkIdle(bool& flag, int loop);
 
     GameObject* gameObject_ = nullptr;  // the owner; it outlives its components
     bool enabled_ = true;
@@ -83,8 +84,8 @@ private:
     bool destroyed_ = false;
     bool registered_ = false;
     int slots_[3] = {-1, -1, -1};  // places in the engine's Update, FixedUpdate, LateUpdate loops
-    // Set by the base Update/FixedUpdate/LateUpdate: the engine drops the component from
-    // that loop at the end of the frame.
+    // Set by the base Update/FixedUpdate/LateUpdate (the engine drops the component from
+    // that loop at the end of the frame).
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
     bool noLateUpdate_ = false;

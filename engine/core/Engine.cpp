@@ -155,7 +155,7 @@ void Engine::RunHooks(EnginePhase phase) {
 }
 
 template <class Fn>
-void Engine::ForEachLive(std::vector<Component*>& list, Fn fn) {
+void Engine::ForEachLive(std::vector<LoopEntry>& list, Fn fn) {
     // Components registered during the loop join from the next loop.
     const std::size_t count = list.size();
     // The components lie all over the heap and each call first waits for its component's
@@ -163,8 +163,11 @@ void Engine::ForEachLive(std::vector<Component*>& list, Fn fn) {
     // prefetch never faults, even of a component that is gone by then.
     constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
-        Component* c = list[i];
+        if (i + kAhead < count && list[i + kAhead].runnable) __builtin_prefetch(list[i + kAhead].component);
+        // The entry says whether its component is live and started, so that the ones that
+        // are not (disabled ones, which never come to mark themselves idle) cost no visit.
+        if (!list[i].runnable) continue;
+        Component* c = list[i].component;
         if (!c || !c->live_ || !c->started_) continue;
         try {
             fn(*c);
@@ -199,6 +202,7 @@ void Engine::RunStarts() {
         Component* c = pendingStart_[i].Get();
         if (!c || c->started_ || !c->live_) continue;
         c->started_ = true;
+        NoteRunnable(*c);
         try {
             c->Start();
         } catch (const std::exception& e) {
@@ -256,48 +260,78 @@ void Engine::Run(std::optional<std::int64_t> frames) {
 }
 
 void Engine::Register(Component& component) {
+    // Appended: a new component changes no order, and the loops learn that it has no work
+    // when it tells them (NoteIdle).
     component.registered_ = true;
-    registryDirty_ = true;
+    const bool runnable = component.live_ && component.started_;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         component.slots_[loop] = static_cast<int>(loops_[loop].size());
-        loops_[loop].push_back(&component);
+        loops_[loop].push_back({&component, runnable});
     }
 }
 
 void Engine::Unregister(Component& component) {
     if (!component.registered_) return;
     component.registered_ = false;
-    registryDirty_ = true;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         const int slot = component.slots_[loop];
         if (slot >= 0 && static_cast<std::size_t>(slot) < loops_[loop].size() &&
-            loops_[loop][slot] == &component)
-            loops_[loop][slot] = nullptr;
+            loops_[loop][slot].component == &component) {
+            loops_[loop][slot] = {};
+            ++registryHoles_;
+        }
         component.slots_[loop] = -1;
+    }
+}
+
+void Engine::NoteRunnable(Component& component) {
+    if (!component.registered_) return;
+    const bool runnable = component.live_ && component.started_;
+    for (int loop = 0; loop < kLoopCount; ++loop) {
+        const int slot = component.slots_[loop];
+        // The component of another engine (one that is not the current one) is not ours.
+        if (slot >= 0 && static_cast<std::size_t>(slot) < loops_[loop].size() &&
+            loops_[loop][slot].component == &component)
+            loops_[loop][slot].runnable = runnable;
     }
 }
 
 void Engine::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
 
+void Engine::NoteIdle(Component& component, int loop) {
+    const int slot = component.slots_[loop];
+    if (component.registered_ && slot >= 0) idleSeen_.push_back({&component, slot, loop});
+}
+
 void Engine::CompactRegistry() {
-    // A steady frame of thousands of components changes none of the lists.
-    if (!registryDirty_) return;
-    registryDirty_ = false;
-    for (int loop = 0; loop < kLoopCount; ++loop) {
-        auto& list = loops_[loop];
+    // The components found idle this frame leave their loops now. An entry still holding
+    // its component means the component is alive: one that died since was unregistered,
+    // which emptied the entry, and no entry is reused before the loops are compacted.
+    for (const IdleMark& mark : idleSeen_) {
+        auto& list = loops_[mark.loop];
+        if (static_cast<std::size_t>(mark.slot) >= list.size() || list[mark.slot].component != mark.component) continue;
+        list[mark.slot] = {};
+        mark.component->slots_[mark.loop] = -1;
+        ++registryHoles_;
+    }
+    idleSeen_.clear();
+    // An empty entry costs the loops a byte to skip: they are closed once there are many,
+    // not after every unit a fight kills. A steady frame changes nothing here.
+    std::size_t entries = 0;
+    for (const auto& list : loops_) entries += list.size();
+    if (registryHoles_ * 8 <= entries) return;
+    registryHoles_ = 0;
+    for (auto& list : loops_) {
+        const int loop = static_cast<int>(&list - loops_);
         std::size_t out = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            Component* c = list[i];
+            Component* c = list[i].component;
             if (!c) continue;
-            const bool idle = loop == kUpdateLoop  ? c->noUpdate_
-                              : loop == kFixedLoop ? c->noFixedUpdate_
-                                                   : c->noLateUpdate_;
-            if (idle) {
-                c->slots_[loop] = -1;
-                continue;
+            if (i != out) {
+                c->slots_[loop] = static_cast<int>(out);
+                list[out] = list[i];
             }
-            c->slots_[loop] = static_cast<int>(out);
-            list[out++] = c;
+            ++out;
         }
         list.resize(out);
     }
@@ -395,6 +429,7 @@ void DestroyImmediate(Component& component) {
     component.destroyed_ = true;
     if (component.live_) {
         component.live_ = false;
+        if (Engine* engine = Engine::TryCurrent()) engine->NoteRunnable(component);
         try {
             component.OnDisable();
         } catch (const std::exception& e) {

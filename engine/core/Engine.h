@@ -141,8 +141,19 @@ private:
     void RunHooks(EnginePhase phase);
     void RunFixedSteps();
     void RunStarts();
+    // One component's place in a per-frame loop; `runnable` mirrors its live and started
+    // state (NoteRunnable), so that a loop skips the others without touching them.
+    struct LoopEntry {
+        Component* component = nullptr;
+        bool runnable = false;
+    };
     template <class Fn>
-    void ForEachLive(std::vector<Component*>& list, Fn fn);
+    void ForEachLive(std::vector<LoopEntry>& list, Fn fn);
+    // Brings the component's loop entries in line with its live and started state; called
+    // whenever either changes.
+    void NoteRunnable(Component& component);
+    // The component's type has no work in `loop`: it leaves that loop at the end of the frame.
+    void NoteIdle(Component& component, int loop);
     void CompactRegistry();
     void DestroyPending();
 
@@ -166,13 +177,21 @@ private:
     std::uint64_t nextHookId_ = 1;
     ObjectHook objectHook_;
     std::vector<std::function<void()>> shutdownActions_;
-    // The components of each per-frame loop; null where unregistered, compacted at the end of
-    // a frame (which also drops those whose type has no work in that loop) when one was
-    // registered, unregistered or found idle since the last compaction.
+    // The components of each per-frame loop in the order they woke; empty entries where
+    // unregistered or dropped at the end of a frame in which the component was found to have
+    // no work in that loop. Compacted when the empty entries grow many.
     enum Loop { kUpdateLoop, kFixedLoop, kLateLoop, kLoopCount };
-    std::vector<Component*> loops_[kLoopCount];
-    bool registryDirty_ = false;
-    friend class Component;  // the base per-frame calls mark the registry dirty
+    std::vector<LoopEntry> loops_[kLoopCount];
+    struct IdleMark {
+        Component* component;  // compared, and only read while its entry still holds it
+        int slot;
+        int loop;
+    };
+    std::vector<IdleMark> idleSeen_;  // this frame's
+    std::size_t registryHoles_ = 0;  // empty entries since the last compaction
+    // Its lifecycle keeps the entries in line (MarkIdle, NoteRunnable).
+    friend class Component;
+    friend void DestroyImmediate(Component& component);
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
 };

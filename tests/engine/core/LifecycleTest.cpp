@@ -197,5 +197,70 @@ TEST_F(LifecycleTest, PerFrameCallsFollowChangesMadeInOtherwiseSteadyFrames) {
                             "a.LateUpdate", "c.LateUpdate"}));
 }
 
+// Calls the base FixedUpdate from its first call on: it still gets every fixed step of that
+// frame, none after.
+class FixedQuitter : public Component {
+public:
+    void FixedUpdate() override {
+        ++steps;
+        Component::FixedUpdate();
+    }
+    int steps = 0;
+};
+
+TEST_F(LifecycleTest, AComponentWithoutWorkLeavesItsLoopAtTheEndOfTheFrame) {
+    harness.engine().timeState().fixedDeltaTime = 1.0 / 240.0;  // four fixed steps a frame
+    GameObject& go = GameObject::Create("quitter");
+    auto& q = go.AddComponent<FixedQuitter>();
+    auto& r = go.AddComponent<Recorder>(calls, "r");
+    harness.RunFrames(1);  // its Start comes after this frame's steps
+    harness.RunFrames(1);
+    EXPECT_EQ(q.steps, 4);
+    harness.RunFrames(2);
+    EXPECT_EQ(q.steps, 4);
+    EXPECT_EQ(r.fixedSteps, 12);
+}
+
+// Switched off and on again by a component that runs before it in the same loop, on an object
+// switched off and on, or destroyed by one: each call follows the state the component is in
+// when the loop comes to it.
+TEST_F(LifecycleTest, AComponentChangedEarlierInALoopIsCalledAsItStandsThen) {
+    GameObject& first = GameObject::Create("first");
+    auto& a = first.AddComponent<Recorder>(calls, "a");
+    GameObject& second = GameObject::Create("second");
+    auto& b = second.AddComponent<Recorder>(calls, "b");
+    GameObject& third = GameObject::Create("third");
+    third.AddComponent<Recorder>(calls, "c");
+    harness.RunFrames(1);
+    calls.clear();
+
+    a.onUpdate = [&] { b.SetEnabled(false); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+    calls.clear();
+
+    a.onUpdate = [&] { b.SetEnabled(true); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnEnable", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                            "c.LateUpdate"}));
+    calls.clear();
+
+    a.onUpdate = [&] { second.SetActive(false); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+    calls.clear();
+
+    a.onUpdate = [&] { second.SetActive(true); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnEnable", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                            "c.LateUpdate"}));
+    calls.clear();
+
+    a.onUpdate = [&] { DestroyImmediate(b); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnDisable", "b.OnDestroy", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+    a.onUpdate = nullptr;
+}
+
 }  // namespace
 }  // namespace Eng
