@@ -13,9 +13,15 @@ Component::~Component() {
         if (Engine* engine = Engine::TryCurrent()) engine->Unregister(*this);
 }
 
-void Component::Update() { noUpdate_ = true; }
-void Component::FixedUpdate() { noFixedUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::Update() { MarkIdle(noUpdate_); }
+void Component::FixedUpdate() { MarkIdle(noFixedUpdate_); }
+void Component::LateUpdate() { MarkIdle(noLateUpdate_); }
+
+void Component::MarkIdle(bool& flag) {
+    flag = true;
+    // The engine drops idle components at its next compaction, which only runs when told.
+    if (Engine* engine = Engine::TryCurrent()) engine->registryDirty_ = true;
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 

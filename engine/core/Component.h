@@ -72,6 +72,8 @@ private:
     void SyncLive();
     // Runs one lifecycle call, logging what it throws.
     void Call(void (Component::*callback)());
+    // Sets one of the no-work flags below and tells the engine its loops need compacting.
+    void MarkIdle(bool& flag);
 
     GameObject* gameObject_ = nullptr;  // the owner; it outlives its components
     bool enabled_ = true;

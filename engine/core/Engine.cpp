@@ -158,7 +158,12 @@ template <class Fn>
 void Engine::ForEachLive(std::vector<Component*>& list, Fn fn) {
     // Components registered during the loop join from the next loop.
     const std::size_t count = list.size();
+    // The components lie all over the heap and each call first waits for its component's
+    // memory: asking a few calls ahead lets that wait overlap the calls before it. A
+    // prefetch never faults, even of a component that is gone by then.
+    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (!c || !c->live_ || !c->started_) continue;
         try {
@@ -252,6 +257,7 @@ void Engine::Run(std::optional<std::int64_t> frames) {
 
 void Engine::Register(Component& component) {
     component.registered_ = true;
+    registryDirty_ = true;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         component.slots_[loop] = static_cast<int>(loops_[loop].size());
         loops_[loop].push_back(&component);
@@ -261,6 +267,7 @@ void Engine::Register(Component& component) {
 void Engine::Unregister(Component& component) {
     if (!component.registered_) return;
     component.registered_ = false;
+    registryDirty_ = true;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         const int slot = component.slots_[loop];
         if (slot >= 0 && static_cast<std::size_t>(slot) < loops_[loop].size() &&
@@ -273,6 +280,9 @@ void Engine::Unregister(Component& component) {
 void Engine::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
 
 void Engine::CompactRegistry() {
+    // A steady frame of thousands of components changes none of the lists.
+    if (!registryDirty_) return;
+    registryDirty_ = false;
     for (int loop = 0; loop < kLoopCount; ++loop) {
         auto& list = loops_[loop];
         std::size_t out = 0;

@@ -166,11 +166,13 @@ private:
     std::uint64_t nextHookId_ = 1;
     ObjectHook objectHook_;
     std::vector<std::function<void()>> shutdownActions_;
-    // The components of each per-frame loop; null where unregistered, compacted every frame
-    // (which also drops those whose type has no work in that loop).
+    // The components of each per-frame loop; null where unregistered, compacted at the end of
+    // a frame (which also drops those whose type has no work in that loop) when one was
+    // registered, unregistered or found idle since the last compaction.
     enum Loop { kUpdateLoop, kFixedLoop, kLateLoop, kLoopCount };
     std::vector<Component*> loops_[kLoopCount];
     bool registryDirty_ = false;
+    friend class Component;  // the base per-frame calls mark the registry dirty
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
 };

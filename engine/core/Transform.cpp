@@ -10,7 +10,8 @@ namespace Eng {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
-    if (!attached()) return;
+    if (!childrenMayBeClean_ || !attached()) return;
+    childrenMayBeClean_ = false;
     for (const auto& child : gameObject().children()) {
         Transform& t = child->transform();
         if (!t.worldDirty_) t.MarkDirty();
@@ -45,7 +46,12 @@ const Mat4& Transform::localToWorldMatrix() const {
         Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
                    Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
         const Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * local : local;
+        if (p) {
+            world_ = p->localToWorldMatrix() * local;
+            p->childrenMayBeClean_ = true;
+        } else {
+            world_ = local;
+        }
         worldDirty_ = false;
     }
     return world_;

@@ -72,7 +72,9 @@ private:
     // NOTE: stops at children that are dirty already. A child computes its world pose only
     // through its parent's, which cleans the parent, so below a dirty transform everything is
     // dirty; a crowd's root moving every step then costs one visit per child that was used
-    // since, not a walk of every descendant.
+    // since, not a walk of every descendant. When no child computed its pose since the last
+    // walk, the children are not visited at all: a unit placed by the physics right after its
+    // crowd's root moved touches none of its children.
     void MarkDirty();
 
     Vec3 localPosition_{0.0f};
@@ -80,6 +82,9 @@ private:
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    // Set when a child computes its world pose from this one's, cleared once MarkDirty has
+    // walked the children; true while unknown (a replaced transform inherits clean children).
+    mutable bool childrenMayBeClean_ = true;
     mutable Mat4 inverse_{1.0f};
     mutable bool inverseDirty_ = true;
 };

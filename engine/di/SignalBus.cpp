@@ -24,6 +24,16 @@ void ScopedSignalSubscription::Reset() {
     bus_.reset();
 }
 
+SignalBus::List* SignalBus::Unshared(const std::shared_ptr<List>& list) {
+    // Every copy of a list is taken under the mutex, which the caller holds: a count of one
+    // means no firing holds it now and none can start before the change is made. The
+    // fence orders this thread's change after a firing that dropped its copy on another
+    // thread (its release of the count is what the count shows).
+    if (!list || list.use_count() != 1) return nullptr;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return list.get();
+}
+
 void SignalBus::Declare(std::type_index type, const std::string& name) {
     std::lock_guard lock(mutex_);
     if (!declared_.insert(type).second)
@@ -42,9 +52,14 @@ SignalToken SignalBus::SubscribeErased(std::type_index type, const std::string& 
         throw DiError("Cannot subscribe to the undeclared signal " + name);
     Key key{type, id};
     auto& slot = subscribers_[key];
-    auto list = slot ? std::make_shared<List>(*slot) : std::make_shared<List>();
     SignalToken token{type, id, nextSerial_++};
-    list->push_back({token.serial, std::make_shared<Subscriber>(std::move(handler))});
+    Entry entry{token.serial, std::make_shared<Subscriber>(std::move(handler))};
+    if (List* list = Unshared(slot)) {
+        list->push_back(std::move(entry));
+        return token;
+    }
+    auto list = slot ? std::make_shared<List>(*slot) : std::make_shared<List>();
+    list->push_back(std::move(entry));
     slot = std::move(list);
     return token;
 }
@@ -54,10 +69,15 @@ bool SignalBus::TryUnsubscribe(const SignalToken& token) {
     auto it = subscribers_.find(Key{token.signal, token.id});
     if (it == subscribers_.end() || !it->second) return false;
     const List& current = *it->second;
-    auto found = std::find_if(current.begin(), current.end(),
-                              [&](const Entry& e) { return e.serial == token.serial; });
-    if (found == current.end()) return false;
+    // Serials grow with every subscription and a list keeps its order, so it is sorted by them.
+    auto found = std::lower_bound(current.begin(), current.end(), token.serial,
+                                  [](const Entry& e, std::uint64_t serial) { return e.serial < serial; });
+    if (found == current.end() || found->serial != token.serial) return false;
     found->subscriber->removed.store(true, std::memory_order_release);
+    if (List* list = Unshared(it->second)) {
+        list->erase(list->begin() + (found - current.begin()));
+        return true;
+    }
     auto list = std::make_shared<List>();
     list->reserve(current.size() - 1);
     for (const auto& e : current)

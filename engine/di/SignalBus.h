@@ -148,10 +148,14 @@ private:
                     const void* signal);
     std::size_t SubscriberCount(std::type_index type, const BindingId& id) const;
 
+    // The list itself when no firing holds it (the caller holds the mutex), else null.
+    static List* Unshared(const std::shared_ptr<List>& list);
+
     mutable std::mutex mutex_;
     std::unordered_set<std::type_index> declared_;
-    // Copy-on-write: a firing keeps the list it started with.
-    std::unordered_map<Key, std::shared_ptr<const List>, KeyHash> subscribers_;
+    // Copy-on-write while a firing holds a list (it keeps the one it started with); changed
+    // in place otherwise, so that thousands of subscribers cost no copy per change.
+    std::unordered_map<Key, std::shared_ptr<List>, KeyHash> subscribers_;
     std::uint64_t nextSerial_ = 1;
 };
 

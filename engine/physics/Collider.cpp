@@ -28,6 +28,12 @@ Physics::ShapeId Collider::shapeId() const {
     return shape_;
 }
 
+Collider::~Collider() {
+    // Normally gone in OnDestroy; a slot must never outlive its collider.
+    if (registryIndex_ < 0) return;
+    if (PhysicsSystem* system = PhysicsSystem::WithId(systemId_)) system->Unregister(*this);
+}
+
 void Collider::OnEnable() {
     PhysicsSystem& system = PhysicsSystem::ForCurrentEngine();
     if (systemId_ != system.id()) {
@@ -35,10 +41,12 @@ void Collider::OnEnable() {
         shape_ = {};
         ownBody_ = {};
         attached_.Reset();
+        bodySlot_ = -1;
         registryIndex_ = -1;
         systemId_ = system.id();
     }
     if (registryIndex_ < 0) system.Register(*this);
+    system.SetActive(*this, true);
     Attach(system);
     system.world().SetEnabled(shape_, true);
 }
@@ -46,6 +54,7 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
     PhysicsSystem* system = PhysicsSystem::Find();
     if (!system || system->id() != systemId_) return;
+    system->SetActive(*this, false);
     if (system->world().IsValid(shape_)) system->world().SetEnabled(shape_, false);
 }
 
@@ -81,7 +90,7 @@ Rigidbody* Collider::FindBody(PhysicsSystem& system) const {
         for (const auto& component : go->components()) {
             auto* rb = dynamic_cast<Rigidbody*>(component.get());
             if (rb && rb->isActiveAndEnabled() && rb->systemId_ == system.id() &&
-                system.world().IsValid(rb->body_)) {
+                system.world().IsValid(rb->body_) && system.SlotOf(*rb)) {
                 return rb;
             }
         }
@@ -92,13 +101,14 @@ Rigidbody* Collider::FindBody(PhysicsSystem& system) const {
 void Collider::Attach(PhysicsSystem& system) {
     Physics::World& world = system.world();
     Rigidbody* body = FindBody(system);
+    PhysicsSystem::BodySlot* slot = body ? system.SlotOf(*body) : nullptr;
     Physics::PlaneVec base;
     Physics::BodyId target;
     if (body) {
         // Inside a step's sync the body may not have been placed yet.
-        if (system.syncingIn_) system.SyncBody(*body);
+        if (system.syncingIn_) system.SyncBody(*slot);
         target = body->body_;
-        base = {body->synced_.x, body->synced_.z};
+        base = {slot->synced.x, slot->synced.z};
     } else {
         if (!world.IsValid(ownBody_)) {
             Physics::BodyDef def;
@@ -137,6 +147,8 @@ void Collider::Attach(PhysicsSystem& system) {
         ownBody_ = {};
     }
     attached_ = body;
+    bodySlot_ = body ? body->registryIndex_ : -1;
+    bodyGeneration_ = slot ? slot->generation : 0;
 }
 
 Physics::ShapeDef Collider::Describe(Physics::PlaneVec base) const {
@@ -165,22 +177,22 @@ Physics::ShapeDef Collider::Describe(Physics::PlaneVec base) const {
 
 void Collider::Sync(PhysicsSystem& system) {
     Physics::World& world = system.world();
-    Rigidbody* body = attached_.Get();
+    // A body in its slot is registered, hence active and enabled in this system.
+    const PhysicsSystem::BodySlot* body = system.AttachedSlot(*this);
     bool reattach = !world.IsValid(shape_);
     if (body) {
-        // Still carried by a live body above it?
+        // Still carried by its body above it?
         bool above = false;
         for (GameObject* go = &gameObject(); go != nullptr; go = go->parent()) {
-            if (go == &body->gameObject()) {
+            if (go == body->object) {
                 above = true;
                 break;
             }
         }
-        reattach = reattach || !above || !body->isActiveAndEnabled() ||
-                   body->systemId_ != system.id();
+        reattach = reattach || !above;
     } else {
         // Static colliders are few: look for a body that appeared above (re-parenting).
-        reattach = reattach || attached_.GetUnchecked() != nullptr || FindBody(system) != nullptr;
+        reattach = reattach || bodySlot_ >= 0 || FindBody(system) != nullptr;
     }
     if (reattach) {
         Attach(system);
@@ -189,7 +201,7 @@ void Collider::Sync(PhysicsSystem& system) {
 
     Physics::ShapeDef d;
     if (body) {
-        d = Describe({body->synced_.x, body->synced_.z});
+        d = Describe({body->synced.x, body->synced.z});
     } else {
         Physics::PlaneVec at = world.GetPosition(ownBody_);
         d = Describe(at);

@@ -37,6 +37,8 @@ public:
     // The Rigidbody it moves with, or null when it is static. Not to be stored: use Ref.
     Rigidbody* attachedRigidbody() const { return attached_.Get(); }
 
+    ~Collider() override;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -74,6 +76,11 @@ private:
     bool isTrigger_ = false;
     bool contactEvents_ = true;
     Ref<Rigidbody> attached_;
+    // The attached body's slot in the system and the slot's generation then (-1: static), so
+    // that the step reaches the body without its reference; a body gone since shows as a
+    // changed generation.
+    int bodySlot_ = -1;
+    std::uint32_t bodyGeneration_ = 0;
     Physics::ShapeId shape_;
     Physics::BodyId ownBody_;  // a static body when no Rigidbody carries the collider
     std::uint64_t systemId_ = 0;

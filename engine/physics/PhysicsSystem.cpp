@@ -27,6 +27,20 @@ std::uint64_t gNextId = 1;
 
 Vec3 ToVec3(Physics::PlaneVec v) { return {v.x, 0.0f, v.y}; }
 
+// The sync loops chase pointers from a slot to a component, its object and its transform, and
+// each is a cache miss of its own: asking for the lines of items a few places ahead lets
+// these misses overlap instead of waiting one after the other. Each stage runs kAhead items
+// before the one that reads what it brought.
+constexpr std::size_t kAhead = 4;
+// Only so many children of each object are asked for ahead (a unit has two).
+constexpr std::size_t kChildrenAhead = 4;
+
+template <class T>
+void Prefetch(const T& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(bytes + line);
+}
+
 template <class Call>
 void Invoke(Component& c, Call&& call) {
     try {
@@ -75,6 +89,13 @@ PhysicsSystem* PhysicsSystem::Find() {
     return nullptr;
 }
 
+PhysicsSystem* PhysicsSystem::WithId(std::uint64_t id) {
+    for (const auto& system : Systems()) {
+        if (system->id_ == id) return system.get();
+    }
+    return nullptr;
+}
+
 PhysicsSystem& PhysicsSystem::ForCurrentEngine() {
     if (PhysicsSystem* system = Find()) return *system;
     Engine& engine = Engine::Current();
@@ -104,34 +125,82 @@ PhysicsSystem::PhysicsSystem(Engine& engine, Key)
 PhysicsSystem::~PhysicsSystem() { engine_->RemoveHook(hook_); }
 
 void PhysicsSystem::Register(Rigidbody& body) {
-    body.syncStep_ = 0;  // possibly a stamp of another system's count
-    body.registryIndex_ = static_cast<int>(bodies_.size());
-    bodies_.emplace_back(body);
+    if (SlotOf(body)) return;
+    const Vec3 at = body.transform().position();
+    std::uint32_t index;
+    if (!freeBodySlots_.empty()) {
+        index = freeBodySlots_.back();
+        freeBodySlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(bodySlots_.size());
+        bodySlots_.emplace_back();
+    }
+    BodySlot& slot = bodySlots_[index];
+    slot.body = &body;
+    slot.object = &body.gameObject();
+    slot.id = body.body_;
+    slot.order = static_cast<std::uint32_t>(bodies_.size());
+    slot.syncStep = 0;
+    slot.synced = at;
+    slot.written = {at.x, at.z};
+    bodies_.push_back(index);
+    body.registryIndex_ = static_cast<int>(index);
 }
 
 void PhysicsSystem::Unregister(Rigidbody& body) {
-    int index = body.registryIndex_;
-    if (index < 0 || index >= static_cast<int>(bodies_.size())) return;
-    if (bodies_[index].GetUnchecked() != &body) return;
-    bodies_[index] = bodies_.back();
-    if (Rigidbody* moved = bodies_[index].GetUnchecked()) moved->registryIndex_ = index;
+    BodySlot* slot = SlotOf(body);
+    if (!slot) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(body.registryIndex_);
+    const std::uint32_t last = bodies_.back();
+    bodies_[slot->order] = last;
+    bodySlots_[last].order = slot->order;
     bodies_.pop_back();
+    const std::uint32_t generation = slot->generation + 1;
+    *slot = BodySlot{};
+    slot->generation = generation;
+    freeBodySlots_.push_back(index);
     body.registryIndex_ = -1;
 }
 
+PhysicsSystem::BodySlot* PhysicsSystem::SlotOf(const Rigidbody& body) {
+    const int index = body.registryIndex_;
+    if (index < 0 || index >= static_cast<int>(bodySlots_.size())) return nullptr;
+    BodySlot& slot = bodySlots_[static_cast<std::size_t>(index)];
+    return slot.body == &body ? &slot : nullptr;
+}
+
+PhysicsSystem::BodySlot* PhysicsSystem::AttachedSlot(const Collider& collider) {
+    const int index = collider.bodySlot_;
+    if (index < 0) return nullptr;
+    BodySlot& slot = bodySlots_[static_cast<std::size_t>(index)];
+    return slot.generation == collider.bodyGeneration_ && slot.body ? &slot : nullptr;
+}
+
 void PhysicsSystem::Register(Collider& collider) {
+    const int index = collider.registryIndex_;
+    if (index >= 0 && index < static_cast<int>(colliders_.size()) &&
+        colliders_[static_cast<std::size_t>(index)].collider == &collider) {
+        return;
+    }
     collider.registryIndex_ = static_cast<int>(colliders_.size());
-    colliders_.emplace_back(collider);
+    colliders_.push_back({&collider, false});
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
     int index = collider.registryIndex_;
     if (index < 0 || index >= static_cast<int>(colliders_.size())) return;
-    if (colliders_[index].GetUnchecked() != &collider) return;
+    if (colliders_[index].collider != &collider) return;
     colliders_[index] = colliders_.back();
-    if (Collider* moved = colliders_[index].GetUnchecked()) moved->registryIndex_ = index;
+    colliders_[index].collider->registryIndex_ = index;
     colliders_.pop_back();
     collider.registryIndex_ = -1;
+}
+
+void PhysicsSystem::SetActive(Collider& collider, bool active) {
+    const int index = collider.registryIndex_;
+    if (index < 0 || index >= static_cast<int>(colliders_.size())) return;
+    ColliderSlot& slot = colliders_[static_cast<std::size_t>(index)];
+    if (slot.collider == &collider) slot.active = active;
 }
 
 void PhysicsSystem::MapShape(Physics::ShapeId shape, Collider& collider) {
@@ -185,22 +254,17 @@ void PhysicsSystem::SyncSettings() {
     world_.SetLayerMasks(masks);
 }
 
-void PhysicsSystem::SyncBody(Rigidbody& rb) {
-    if (rb.syncStep_ == syncStep_) return;
-    int index = rb.registryIndex_;
-    if (index < 0 || index >= static_cast<int>(bodies_.size()) ||
-        bodies_[index].GetUnchecked() != &rb) {
-        return;  // not in this system's step
-    }
-    rb.syncStep_ = syncStep_;
+void PhysicsSystem::SyncBody(BodySlot& body) {
+    if (body.syncStep == syncStep_) return;
+    body.syncStep = syncStep_;
     ++bodiesSynced_;
-    Vec3 p = rb.transform().position();
-    if (p.x != rb.synced_.x || p.z != rb.synced_.z) {
+    Vec3 p = body.object->transform().position();
+    if (p.x != body.synced.x || p.z != body.synced.z) {
         // Moved by its transform or a parent's: a teleport.
-        rb.written_ = {p.x, p.z};
-        world_.SetPosition(rb.body_, rb.written_);
+        body.written = {p.x, p.z};
+        world_.SetPosition(body.id, body.written);
     }
-    rb.synced_ = p;
+    body.synced = p;
 }
 
 void PhysicsSystem::SyncIn() {
@@ -213,18 +277,30 @@ void PhysicsSystem::SyncIn() {
         bool& flag;
         ~Done() { flag = false; }
     } done{syncingIn_};
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (Rigidbody* rb = c->attached_.Get()) SyncBody(*rb);
-        c->Sync(*this);
+    // By index: nothing in a collider's sync registers or unregisters colliders, but the
+    // list must not be walked by a reference that a reallocation could leave dangling.
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count && colliders_[i + 3 * kAhead].active) {
+            Prefetch(*static_cast<const Collider*>(colliders_[i + 3 * kAhead].collider));
+        }
+        if (i + 2 * kAhead < count && colliders_[i + 2 * kAhead].active) {
+            const Collider& ahead = *colliders_[i + 2 * kAhead].collider;
+            Prefetch(ahead.gameObject());
+            if (ahead.bodySlot_ >= 0) __builtin_prefetch(&bodySlots_[static_cast<std::size_t>(ahead.bodySlot_)]);
+        }
+        if (i + kAhead < count && colliders_[i + kAhead].active) {
+            Prefetch(colliders_[i + kAhead].collider->transform());
+        }
+        if (!colliders_[i].active) continue;
+        Collider& c = *colliders_[i].collider;
+        if (BodySlot* body = AttachedSlot(c)) SyncBody(*body);
+        c.Sync(*this);
     }
-    // Each registered body counts once, so when all were reached their references need not
-    // be visited again (every visit is a cache miss on the reference's liveness flag).
+    // Each registered body counts once, so when all were reached they need not be visited
+    // again.
     if (bodiesSynced_ == bodies_.size()) return;
-    for (const Ref<Rigidbody>& ref : bodies_) {
-        if (Rigidbody* rb = ref.Get()) SyncBody(*rb);
-    }
+    for (std::uint32_t index : bodies_) SyncBody(bodySlots_[index]);
 }
 
 void PhysicsSystem::SyncOut() {
@@ -232,14 +308,32 @@ void PhysicsSystem::SyncOut() {
     const Transform* lastParent = nullptr;
     Mat4 lastParentWorld(1.0f);
     Mat4 lastInverse(1.0f);
-    for (const Ref<Rigidbody>& ref : bodies_) {
-        Rigidbody* rb = ref.Get();
-        if (!rb) continue;
-        Physics::PlaneVec p = world_.GetPosition(rb->body_);
-        if (p == rb->written_) continue;
-        rb->written_ = p;
-        Transform& t = rb->transform();
-        Vec3 target{p.x, rb->synced_.y, p.y};
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Writing a transform marks its children dirty when one was read since (a unit's model,
+        // drawn every frame), so their objects and transforms are asked for too.
+        if (i + 4 * kAhead < count) Prefetch(*bodySlots_[bodies_[i + 4 * kAhead]].object);
+        if (i + 3 * kAhead < count) {
+            const GameObject& ahead = *bodySlots_[bodies_[i + 3 * kAhead]].object;
+            Prefetch(ahead.transform());
+            if (!ahead.children().empty()) __builtin_prefetch(ahead.children().data());
+        }
+        if (i + 2 * kAhead < count) {
+            const auto& children = bodySlots_[bodies_[i + 2 * kAhead]].object->children();
+            for (std::size_t c = 0; c < children.size() && c < kChildrenAhead; ++c) Prefetch(*children[c]);
+        }
+        if (i + kAhead < count) {
+            const auto& children = bodySlots_[bodies_[i + kAhead]].object->children();
+            for (std::size_t c = 0; c < children.size() && c < kChildrenAhead; ++c) {
+                Prefetch(children[c]->transform());
+            }
+        }
+        BodySlot& body = bodySlots_[bodies_[i]];
+        Physics::PlaneVec p = world_.GetPosition(body.id);
+        if (p == body.written) continue;
+        body.written = p;
+        Transform& t = body.object->transform();
+        Vec3 target{p.x, body.synced.y, p.y};
         if (const Transform* parent = t.parent()) {
             const Mat4& world = parent->localToWorldMatrix();
             if (parent != lastParent || world != lastParentWorld) {
@@ -252,7 +346,7 @@ void PhysicsSystem::SyncOut() {
             t.SetLocalPosition(target);
         }
         // What the transform reports now, so that the next step sees no move of its own.
-        rb->synced_ = t.position();
+        body.synced = t.position();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,7 @@
 namespace Eng {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 // One per engine, made when the first Rigidbody or Collider becomes active, and hooked into
@@ -45,6 +47,9 @@ public:
     static PhysicsSystem& ForCurrentEngine();
     // The running engine's system, or null (no engine, or no physics used yet).
     static PhysicsSystem* Find();
+    // The system with this id while it lives, whichever engine runs (components leaving
+    // without their lifecycle calls use it to unregister).
+    static PhysicsSystem* WithId(std::uint64_t id);
 
     // Only ForCurrentEngine can make the key.
     class Key {
@@ -87,13 +92,43 @@ public:
 
 private:
     friend class Collider;
+    friend class Rigidbody;
+
+    // What the steps need of a registered body, in a slot that stays put while the body is
+    // registered: the sync walks these plain arrays instead of reaching every body through its
+    // reference, its component and its object.
+    struct BodySlot {
+        Rigidbody* body = nullptr;  // null: a free slot
+        GameObject* object = nullptr;
+        Physics::BodyId id;
+        std::uint32_t generation = 0;  // counts the slot's reuses, so stale indices are seen
+        std::uint32_t order = 0;       // where in bodies_
+        std::uint64_t syncStep = 0;    // the SyncIn run that last placed it
+        // The transform's world position as last read or written by the physics, to notice
+        // moves.
+        Vec3 synced{0.0f};
+        // The body's position when last written to (or taken from) the transform.
+        Physics::PlaneVec written{0.0f, 0.0f};
+    };
+    // A registered collider; `active` follows its OnEnable and OnDisable, so that switched-off
+    // colliders (sensors of units out of a fight) cost the step nothing.
+    struct ColliderSlot {
+        Collider* collider = nullptr;
+        bool active = false;
+    };
+
+    // The registered body's slot, or null.
+    BodySlot* SlotOf(const Rigidbody& body);
+    // The slot of the body the collider moves with, or null (static, or its body left).
+    BodySlot* AttachedSlot(const Collider& collider);
+    void SetActive(Collider& collider, bool active);
 
     void SyncSettings();
     void SyncIn();
     // Places a registered body where its transform moved, once per step: colliders ask for
     // their body right before they use it, so each body's data is still in the cache when its
     // colliders (on its object and just below) are brought in line.
-    void SyncBody(Rigidbody& body);
+    void SyncBody(BodySlot& body);
     void SyncOut();
     void DeliverEvents();
     Collider* ColliderOf(Physics::ShapeId shape) const;
@@ -106,8 +141,15 @@ private:
     std::size_t bodiesSynced_ = 0;  // in the running SyncIn
     bool syncingIn_ = false;
     Physics::World world_;
-    std::vector<Ref<Rigidbody>> bodies_;
-    std::vector<Ref<Collider>> colliders_;
+    // Registered components are raw pointers: each leaves its list in OnDisable or OnDestroy,
+    // and in its destructor when it dies without them.
+    std::vector<BodySlot> bodySlots_;
+    std::vector<std::uint32_t> freeBodySlots_;
+    // Slots of the registered bodies in the order the write-back visits them, as registration
+    // and removal (the last one takes the hole) leave it: a body nested under another one is
+    // placed from its parent's pose at that moment, so the order shows in the results.
+    std::vector<std::uint32_t> bodies_;
+    std::vector<ColliderSlot> colliders_;
     std::vector<Ref<Collider>> byShape_;  // by shape index
     // Reused every step.
     std::vector<Physics::TriggerEvent> triggerEvents_;

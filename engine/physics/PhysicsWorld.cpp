@@ -388,7 +388,6 @@ void World::Step(float dt) {
     PackSolverBodies();
     IntegrateVelocities(dt);
     SolveVelocities(dt);
-    IntegratePositions(dt);
     SolvePositions();
     Finish();
 }
@@ -429,6 +428,13 @@ void World::Collide() {
     }
     broadPhase_.Build();
 
+    BeginPairs();
+    broadPhase_.FindPairs([this](const Proxy& a, const Detail::Placement& pa, const Proxy& b,
+                                 const Detail::Placement& pb) { NarrowPhase(a, pa, b, pb); });
+    EndUnmatched();
+}
+
+void World::BeginPairs() {
     pairs_.clear();
     contacts_.clear();
     triggerEvents_.clear();
@@ -437,14 +443,8 @@ void World::Collide() {
     pendingContacts_.clear();
     contactEvents_.clear();
     contactExits_.clear();
-    previousMatched_.assign(previousPairs_.size(), 0);
-    broadPhase_.FindPairs([this](const Proxy& a, const Detail::Placement& pa, const Proxy& b,
-                                 const Detail::Placement& pb) { NarrowPhase(a, pa, b, pb); });
-    EndUnmatched();
-
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        if (bodies_[i].alive) sims_[i].start = sims_[i].position;
-    }
+    // Shapes made since the last step have no runs, and may meet some already.
+    if (runs_.size() < shapes_.size()) runs_.resize(shapes_.size());
 }
 
 uint32_t World::FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
@@ -455,16 +455,17 @@ uint32_t World::FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, u
     // two instead of scanning its whole run every time. A pair is in the list once, so where
     // the search starts never changes what it finds.
     for (uint32_t side : {owner, owner == shapeA ? shapeB : shapeA}) {
-        if (side >= runStart_.size() || runStart_[side] == kNone) continue;
-        const uint32_t start = runStart_[side], count = runCount_[side];
-        uint32_t at = runCursor_[side];
+        PairRun& run = runs_[side];
+        const PairRecord* records = previousPairs_.data() + run.start;
+        const uint32_t count = run.count;
+        uint32_t at = run.cursor;
         for (uint32_t step = 0; step < count; ++step, ++at) {
             if (at == count) at = 0;
-            const PairRecord& old = previousPairs_[start + at];
+            const PairRecord& old = records[at];
             if (old.shapeA != shapeA || old.shapeB != shapeB) continue;
-            runCursor_[side] = at + 1 == count ? 0 : at + 1;
+            run.cursor = at + 1 == count ? 0 : at + 1;
             bool same = old.genA == genA && old.genB == genB && !(old.flags & kPairEnded);
-            return same ? start + at : kNone;
+            return same ? run.start + at : kNone;
         }
     }
     return kNone;
@@ -506,10 +507,10 @@ void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const 
     float carried = 0.0f;
     uint32_t prev = FindPrevious(pa.shape, a.shape, b.shape, a.generation, b.generation);
     if (prev != kNone) {
-        const PairRecord& old = previousPairs_[prev];
+        PairRecord& old = previousPairs_[prev];
         // A pair that changed kind (a shape became a trigger) ends as what it was.
         if ((old.flags & kPairTrigger) == (flags & kPairTrigger)) {
-            previousMatched_[prev] = 1;
+            old.flags |= kPairMatched;
             wasTouching = (old.flags & kPairTouching) != 0;
             wasReported = (old.flags & kPairReport) != 0;
             carried = old.impulse;
@@ -544,13 +545,10 @@ void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const 
     }
 
     SolverContact c;
-    c.bodyA = a.body;
-    c.bodyB = b.body;
+    c.slotA = a.body;
+    c.slotB = b.body;
     c.normal = m.normal;
     c.separation = m.separation;
-    c.invMassA = sims_[a.body].invMass;
-    c.invMassB = sims_[b.body].invMass;
-    c.effectiveMass = 1.0f / (c.invMassA + c.invMassB);
     c.impulse = carried;
     rec.contact = static_cast<uint32_t>(contacts_.size());
     contacts_.push_back(c);
@@ -571,9 +569,8 @@ void World::NarrowPhase(const Proxy& pa, const Detail::Placement& placeA, const 
 
 // Pairs of the last step not met again have ended.
 void World::EndUnmatched() {
-    for (uint32_t j = 0; j < previousPairs_.size(); ++j) {
-        const PairRecord& old = previousPairs_[j];
-        if (previousMatched_[j] || !(old.flags & kPairTouching)) continue;
+    for (const PairRecord& old : previousPairs_) {
+        if ((old.flags & kPairMatched) || !(old.flags & kPairTouching)) continue;
         ShapeId a{old.shapeA, old.genA};
         ShapeId b{old.shapeB, old.genB};
         if (old.flags & kPairTrigger) {
@@ -588,18 +585,50 @@ void World::EndUnmatched() {
     }
 }
 
-void World::IntegrateVelocities(float dt) {
-    for (const SolverContact& c : contacts_) {
-        sims_[c.bodyA].inContact = sims_[c.bodyB].inContact = true;
+void World::PackSolverBodies() {
+    for (const SolverBody& b : solverBodies_) slotOf_[b.body] = kNone;
+    solverBodies_.clear();
+    if (slotOf_.size() < sims_.size()) slotOf_.resize(sims_.size(), kNone);
+    auto slot = [this](uint32_t body) {
+        uint32_t& s = slotOf_[body];
+        if (s == kNone) {
+            s = static_cast<uint32_t>(solverBodies_.size());
+            solverBodies_.push_back(SolverBody{PlaneVec{0.0f, 0.0f}, 0.0f, body});
+        }
+        return s;
+    };
+    for (SolverContact& c : contacts_) {
+        c.slotA = slot(c.slotA);
+        c.slotB = slot(c.slotB);
     }
+}
+
+inline void World::IntegratePosition(uint32_t body, BodySim& s, float dt) {
+    if (s.type == BodyType::Static) return;
+    if (s.type == BodyType::Kinematic) {
+        BodyData& b = bodies_[body];
+        if (b.hasTarget) {
+            s.position = b.target;
+            b.hasTarget = false;
+            return;
+        }
+    }
+    s.position += s.velocity * dt + s.drift;
+}
+
+// One pass over the bodies: velocities, and the positions of the bodies no contact holds (the
+// solver cannot change their velocities any more).
+void World::IntegrateVelocities(float dt) {
+    SolverBody* solver = solverBodies_.data();
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         BodyData& b = bodies_[i];
         if (!b.alive) continue;
         BodySim& s = sims_[i];
+        s.start = s.position;
         // The solver owns the motion of bodies in contact, so they integrate plainly; free
         // bodies follow the exact solution of their force and drag over the step.
-        bool inContact = s.inContact;
-        s.inContact = false;
+        const uint32_t slot = slotOf_[i];
+        const bool inContact = slot != kNone;
         s.drift = PlaneVec{0.0f, 0.0f};
         switch (b.type) {
             case BodyType::Static: s.velocity = PlaneVec{0.0f, 0.0f}; break;
@@ -630,77 +659,64 @@ void World::IntegrateVelocities(float dt) {
             }
         }
         b.force = b.acceleration = b.impulse = b.velocityChange = PlaneVec{0.0f, 0.0f};
-    }
-}
-
-void World::PackSolverBodies() {
-    // The bodies the contacts touch, numbered in the order the contacts first reach them:
-    // contacts come out of the broad phase in grid order, so neighbours in the contact list
-    // are neighbours in this numbering, and the solver's jumps between bodies stay within a
-    // few cache lines instead of spanning every body of the world.
-    slotOf_.assign(sims_.size(), kNone);
-    solverBodies_.clear();
-    contactSlots_.resize(2 * contacts_.size());
-    auto slot = [this](uint32_t body) {
-        uint32_t& s = slotOf_[body];
-        if (s == kNone) {
-            s = static_cast<uint32_t>(solverBodies_.size());
-            solverBodies_.push_back(body);
+        if (inContact) {
+            solver[slot].value = s.velocity;
+            solver[slot].invMass = s.invMass;
+        } else {
+            IntegratePosition(i, s, dt);
         }
-        return s;
-    };
-    for (size_t k = 0; k < contacts_.size(); ++k) {
-        contactSlots_[2 * k] = slot(contacts_[k].bodyA);
-        contactSlots_[2 * k + 1] = slot(contacts_[k].bodyB);
     }
 }
 
 void World::SolveVelocities(float dt) {
-    // Bodies without contacts keep their velocities: only the touched ones are packed.
-    const size_t n = solverBodies_.size();
-    packed_.resize(n);
-    for (size_t s = 0; s < n; ++s) packed_[s] = sims_[solverBodies_[s]].velocity;
-    PlaneVec* v = packed_.data();
-    const uint32_t* slots = contactSlots_.data();
+    // Only the bodies in contact take part, packed by IntegrateVelocities.
+    SolverBody* bodies = solverBodies_.data();
+    SolverContact* contacts = contacts_.data();
+    const size_t count = contacts_.size();
     const float invDt = 1.0f / dt;
-    for (size_t k = 0; k < contacts_.size(); ++k) {
-        const SolverContact& c = contacts_[k];
+    // The masses are known here, with the bodies packed: the contacts' own pass takes them.
+    for (size_t k = 0; k < count; ++k) {
+        SolverContact& c = contacts[k];
+        SolverBody& a = bodies[c.slotA];
+        SolverBody& b = bodies[c.slotB];
+        c.effectiveMass = 1.0f / (a.invMass + b.invMass);
         if (c.impulse == 0.0f) continue;
         PlaneVec p = c.normal * c.impulse;
-        v[slots[2 * k]] -= p * c.invMassA;
-        v[slots[2 * k + 1]] += p * c.invMassB;
+        a.value -= p * a.invMass;
+        b.value += p * b.invMass;
     }
     for (int it = 0; it < settings_.velocityIterations; ++it) {
-        for (size_t k = 0; k < contacts_.size(); ++k) {
-            SolverContact& c = contacts_[k];
-            PlaneVec& va = v[slots[2 * k]];
-            PlaneVec& vb = v[slots[2 * k + 1]];
-            float vn = Detail::Dot(vb - va, c.normal);
+        for (size_t k = 0; k < count; ++k) {
+            SolverContact& c = contacts[k];
+            // Everything read before anything is written: the compiler cannot know that the
+            // bodies' stores leave the contact alone, and would read it again.
+            const PlaneVec normal = c.normal;
+            const float separation = c.separation;
+            const float effectiveMass = c.effectiveMass;
+            const float impulse = c.impulse;
+            SolverBody& a = bodies[c.slotA];
+            SolverBody& b = bodies[c.slotB];
+            const PlaneVec va = a.value;
+            const PlaneVec vb = b.value;
+            float vn = Detail::Dot(vb - va, normal);
             // Apart by sep, the pair may still close by sep this step; overlapping, it must
             // not close further (no bounce). The position pass removes the overlap.
-            float lambda = -c.effectiveMass * (vn + std::max(c.separation, 0.0f) * invDt);
-            float total = std::max(c.impulse + lambda, 0.0f);
-            lambda = total - c.impulse;
+            float lambda = -effectiveMass * (vn + std::max(separation, 0.0f) * invDt);
+            float total = std::max(impulse + lambda, 0.0f);
+            lambda = total - impulse;
             c.impulse = total;
-            PlaneVec p = c.normal * lambda;
-            va -= p * c.invMassA;
-            vb += p * c.invMassB;
+            PlaneVec p = normal * lambda;
+            a.value = va - p * a.invMass;
+            b.value = vb + p * b.invMass;
         }
     }
-    for (size_t s = 0; s < n; ++s) sims_[solverBodies_[s]].velocity = packed_[s];
-}
-
-void World::IntegratePositions(float dt) {
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        BodyData& b = bodies_[i];
-        if (!b.alive || b.type == BodyType::Static) continue;
-        BodySim& s = sims_[i];
-        if (b.type == BodyType::Kinematic && b.hasTarget) {
-            s.position = b.target;
-            b.hasTarget = false;
-            continue;
-        }
-        s.position += s.velocity * dt + s.drift;
+    // The solved velocities back, the positions of these bodies taken on from them, and the
+    // moves since collision detection packed for the position pass.
+    for (SolverBody& sb : solverBodies_) {
+        BodySim& s = sims_[sb.body];
+        s.velocity = sb.value;
+        IntegratePosition(sb.body, s, dt);
+        sb.value = s.position - s.start;
     }
 }
 
@@ -708,32 +724,31 @@ void World::SolvePositions() {
     const float slop = settings_.linearSlop;
     const float beta = settings_.baumgarte;
     const float maxCorrection = settings_.maxCorrection;
-    // Packed moves since collision detection, numbered as for the velocities.
-    const size_t n = solverBodies_.size();
-    packed_.resize(n);
-    for (size_t s = 0; s < n; ++s) {
-        const BodySim& b = sims_[solverBodies_[s]];
-        packed_[s] = b.position - b.start;
-    }
-    PlaneVec* d = packed_.data();
-    const uint32_t* slots = contactSlots_.data();
+    SolverBody* bodies = solverBodies_.data();
+    const SolverContact* contacts = contacts_.data();
+    const size_t count = contacts_.size();
     for (int it = 0; it < settings_.positionIterations; ++it) {
-        for (size_t k = 0; k < contacts_.size(); ++k) {
-            const SolverContact& c = contacts_[k];
-            PlaneVec& da = d[slots[2 * k]];
-            PlaneVec& db = d[slots[2 * k + 1]];
-            float sep = c.separation + Detail::Dot(db - da, c.normal);
+        for (size_t k = 0; k < count; ++k) {
+            const SolverContact& c = contacts[k];
+            const PlaneVec normal = c.normal;
+            const float separation = c.separation;
+            const float effectiveMass = c.effectiveMass;
+            SolverBody& a = bodies[c.slotA];
+            SolverBody& b = bodies[c.slotB];
+            const PlaneVec da = a.value;
+            const PlaneVec db = b.value;
+            float sep = separation + Detail::Dot(db - da, normal);
             float correction = std::clamp(beta * (sep + slop), -maxCorrection, 0.0f);
             if (correction == 0.0f) continue;
-            PlaneVec p = c.normal * (-c.effectiveMass * correction);
-            da -= p * c.invMassA;
-            db += p * c.invMassB;
+            PlaneVec p = normal * (-effectiveMass * correction);
+            a.value = da - p * a.invMass;
+            b.value = db + p * b.invMass;
         }
     }
     // Only bodies that were corrected take the result; the others keep their exact positions.
-    for (size_t i = 0; i < n; ++i) {
-        BodySim& s = sims_[solverBodies_[i]];
-        if (s.invMass > 0.0f && packed_[i] != s.position - s.start) s.position = s.start + packed_[i];
+    for (const SolverBody& sb : solverBodies_) {
+        BodySim& s = sims_[sb.body];
+        if (sb.invMass > 0.0f && sb.value != s.position - s.start) s.position = s.start + sb.value;
     }
 }
 
@@ -771,11 +786,8 @@ void World::Finish() {
     previousPairs_.swap(pairs_);
     Headroom(pairs_, pairCount);
     Headroom(previousPairs_, pairCount);
-    Headroom(previousMatched_, pairCount);
     Headroom(contacts_, contacts_.size());
-    Headroom(packed_, packed_.size());
     Headroom(solverBodies_, solverBodies_.size());
-    Headroom(contactSlots_, contactSlots_.size());
     Headroom(pendingContacts_, pendingContacts_.size());
     Headroom(contactEvents_, contactEvents_.size());
     Headroom(contactExits_, contactExits_.size());
@@ -783,14 +795,17 @@ void World::Finish() {
     Headroom(triggerStays_, triggerStays_.size());
     Headroom(triggerExits_, triggerExits_.size());
     broadPhase_.KeepHeadroom();
-    runStart_.assign(shapes_.size(), kNone);
-    runCount_.assign(shapes_.size(), 0);
-    runCursor_.assign(shapes_.size(), 0);
+    for (uint32_t owner : runOwners_) runs_[owner] = PairRun{};
+    runOwners_.clear();
     for (uint32_t i = 0; i < previousPairs_.size(); ++i) {
-        uint32_t owner = previousPairs_[i].owner;
-        if (runStart_[owner] == kNone) runStart_[owner] = i;
-        ++runCount_[owner];
+        PairRun& run = runs_[previousPairs_[i].owner];
+        if (run.count == 0) {
+            run.start = i;
+            runOwners_.push_back(previousPairs_[i].owner);
+        }
+        ++run.count;
     }
+    Headroom(runOwners_, runOwners_.size());
 }
 
 }  // namespace Eng::Physics

@@ -156,8 +156,7 @@ private:
         float invMass = 0.0f;
         PlaneVec start{0.0f, 0.0f};  // position at collision detection
         PlaneVec drift{0.0f, 0.0f};  // exact free-flight displacement minus dt * velocity
-        bool inContact = false;      // has a solid contact this step
-        BodyType type = BodyType::Dynamic;  // a copy, read when shapes are gathered
+        BodyType type = BodyType::Dynamic;  // a copy, read when shapes are gathered and moved
     };
 
     struct ShapeData {
@@ -186,6 +185,7 @@ private:
     static constexpr uint8_t kPairTouching = 2;
     static constexpr uint8_t kPairEnded = 4;   // a trigger crossed in passing: already exited
     static constexpr uint8_t kPairReport = 8;  // solid pair whose contacts are reported
+    static constexpr uint8_t kPairMatched = 16;  // a last step's pair met again this step
 
     // A pair found in a step: kept until the next one to continue impulses and events.
     // shapeA has the lower index; the owner is the side whose broad-phase query found it.
@@ -200,15 +200,33 @@ private:
         uint8_t flags = 0;
     };
 
-    // A solid contact as the solver iterates it.
+    // The pairs one owner found in the last step: previousPairs_[start, start + count). The
+    // next search of the run starts at cursor.
+    struct PairRun {
+        uint32_t start = 0;
+        uint32_t count = 0;
+        uint32_t cursor = 0;
+    };
+
+    // A body the solver touches. Numbered in the order the contacts first reach it: contacts
+    // come out of the broad phase in grid order, so neighbours in the contact list are
+    // neighbours here, and the solver's jumps between bodies stay within a few cache lines
+    // instead of spanning every body of the world.
+    struct SolverBody {
+        PlaneVec value{0.0f, 0.0f};  // the velocity while velocities are solved, then the move
+                                     // since collision detection
+        float invMass = 0.0f;
+        uint32_t body = 0;
+    };
+
+    // A solid contact as the solver iterates it: only what every iteration reads.
     struct SolverContact {
-        uint32_t bodyA = 0;
-        uint32_t bodyB = 0;
+        // Places in solverBodies_; body indices until PackSolverBodies numbers them.
+        uint32_t slotA = 0;
+        uint32_t slotB = 0;
         PlaneVec normal{1.0f, 0.0f};
         float separation = 0.0f;
         float effectiveMass = 0.0f;
-        float invMassA = 0.0f;
-        float invMassB = 0.0f;
         float impulse = 0.0f;
     };
 
@@ -230,6 +248,7 @@ private:
     Detail::ShapeGeom Geometry(uint32_t shape) const;
 
     void Collide();
+    void BeginPairs();
     void NarrowPhase(const Detail::Proxy& a, const Detail::Placement& placeA, const Detail::Proxy& b,
                      const Detail::Placement& placeB);
     uint32_t FindPrevious(uint32_t owner, uint32_t shapeA, uint32_t shapeB, uint32_t genA,
@@ -238,7 +257,7 @@ private:
     void PackSolverBodies();
     void IntegrateVelocities(float dt);
     void SolveVelocities(float dt);
-    void IntegratePositions(float dt);
+    void IntegratePosition(uint32_t body, BodySim& s, float dt);
     void SolvePositions();
     void Finish();
 
@@ -258,19 +277,16 @@ private:
     Detail::BroadPhase broadPhase_;
     std::vector<PairRecord> pairs_;
     std::vector<PairRecord> previousPairs_;
-    std::vector<uint8_t> previousMatched_;
     // Last step's pairs come out of the broad phase grouped by owner: the run of each owner
-    // (by shape index) is where a pair is looked for, on either side.
-    std::vector<uint32_t> runStart_;
-    std::vector<uint32_t> runCount_;
-    std::vector<uint32_t> runCursor_;  // where the next search of each run starts
+    // (by shape index) is where a pair is looked for, on either side. Only the entries of the
+    // owners listed in runOwners_ are in use, so that the table is never cleared whole.
+    std::vector<PairRun> runs_;
+    std::vector<uint32_t> runOwners_;
     std::vector<SolverContact> contacts_;
-    // The bodies the solver touches, in the order of the contacts (solverBodies_ holds body
-    // indices, contactSlots_ each contact's two places in it, slotOf_ each body's place).
-    std::vector<uint32_t> solverBodies_;
-    std::vector<uint32_t> contactSlots_;
+    std::vector<SolverBody> solverBodies_;
+    // Each body's place in solverBodies_, kNone while it has no contact. Entries are reset
+    // through solverBodies_ when the next step packs, never by a pass over every body.
     std::vector<uint32_t> slotOf_;
-    std::vector<PlaneVec> packed_;  // by solver body: velocities, then moves, while solving
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<TriggerEvent> triggerStays_;
     std::vector<TriggerEvent> triggerExits_;

@@ -68,8 +68,10 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 
 Vec3 Rigidbody::position() const {
     if (Physics::BodyId id = bodyId(); !id.IsNull()) {
-        Physics::PlaneVec p = PhysicsSystem::Find()->world().GetPosition(id);
-        return {p.x, synced_.y, p.y};
+        PhysicsSystem& system = *PhysicsSystem::Find();
+        Physics::PlaneVec p = system.world().GetPosition(id);
+        const PhysicsSystem::BodySlot* slot = system.SlotOf(*this);
+        return {p.x, slot ? slot->synced.y : transform().position().y, p.y};
     }
     return transform().position();
 }
@@ -94,19 +96,23 @@ void Rigidbody::MovePosition(const Vec3& position) {
     }
 }
 
+Rigidbody::~Rigidbody() {
+    // Normally gone in OnDisable; a slot must never outlive its body.
+    if (registryIndex_ < 0) return;
+    if (PhysicsSystem* system = PhysicsSystem::WithId(systemId_)) system->Unregister(*this);
+}
+
 void Rigidbody::OnEnable() {
     PhysicsSystem& system = PhysicsSystem::ForCurrentEngine();
     Physics::World& world = system.world();
-    synced_ = transform().position();
     Physics::BodyDef def;
     def.type = kinematic_ ? Physics::BodyType::Kinematic : Physics::BodyType::Dynamic;
-    def.position = Plane(synced_);
+    def.position = Plane(transform().position());
     def.velocity = Plane(velocity_);
     def.mass = mass_;
     def.linearDrag = drag_;
     body_ = world.CreateBody(def);
     systemId_ = system.id();
-    written_ = def.position;
     system.Register(*this);
     // Colliders below that moved with an outer body, or were static, move with this one now.
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -136,6 +142,7 @@ void Rigidbody::DestroyBody() {
         for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) {
             if (c->attached_.GetUnchecked() != this || c->systemId_ != system->id()) continue;
             c->attached_.Reset();
+            c->bodySlot_ = -1;
             if (c->isActiveAndEnabled()) {
                 c->Attach(*system);
             } else {

@@ -45,6 +45,8 @@ public:
     // Dynamic: placed there at the next step.
     void MovePosition(const Vec3& position);
 
+    ~Rigidbody() override;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -65,12 +67,7 @@ private:
 
     Physics::BodyId body_;
     std::uint64_t systemId_ = 0;
-    int registryIndex_ = -1;
-    std::uint64_t syncStep_ = 0;  // the system's SyncIn run that last placed it
-    // The transform's world position as last read or written by the physics, to notice moves.
-    Vec3 synced_{0.0f};
-    // The body's position when last written to (or taken from) the transform.
-    Physics::PlaneVec written_{0.0f, 0.0f};
+    int registryIndex_ = -1;  // its slot in the system, which keeps what the sync needs
 };
 
 }  // namespace Eng

@@ -175,13 +175,25 @@ void FrameBuilder::CollectUnitsAndShadows(RenderFrame& frame) {
         if (frame.units[i].mesh) unitIndex_.emplace(frame.units[i].mesh->id(), i);
     }
     frame.shadows.clear();
-    for (const UnitRenderer* unit : UnitRenderer::live()) {
+    // Units come in runs of one mesh (a crowd shares its body): the batch is looked up when
+    // the mesh changes, not per unit.
+    const Mesh* lastMesh = nullptr;
+    std::size_t batch = 0;
+    const std::vector<UnitRenderer*>& units = UnitRenderer::live();
+    constexpr std::size_t kAhead = 4;  // each renderer is a wait for memory: ask ahead
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (i + kAhead < units.size()) __builtin_prefetch(units[i + kAhead]);
+        const UnitRenderer* unit = units[i];
         const MeshPtr& mesh = unit->mesh();
         if (!mesh || unit->color().a <= 0.0f) continue;
-        auto [it, added] = unitIndex_.try_emplace(mesh->id(), frame.units.size());
-        if (added) frame.units.push_back({mesh, {}});
-        frame.units[it->second].instances.push_back(unit->Instance());
-        if (unit->castShadow()) frame.shadows.push_back(unit->Shadow());
+        if (mesh.get() != lastMesh) {
+            auto [it, added] = unitIndex_.try_emplace(mesh->id(), frame.units.size());
+            if (added) frame.units.push_back({mesh, {}});
+            lastMesh = mesh.get();
+            batch = it->second;
+        }
+        UnitInstance& instance = frame.units[batch].instances.emplace_back();
+        unit->Describe(&instance, unit->castShadow() ? &frame.shadows.emplace_back() : nullptr);
     }
     frame.units.erase(std::remove_if(frame.units.begin(), frame.units.end(),
                                      [](const UnitBatch& b) { return b.instances.empty(); }),

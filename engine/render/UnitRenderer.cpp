@@ -120,16 +120,43 @@ float UnitRenderer::Growth() const {
 }
 
 UnitInstance UnitRenderer::Instance() const {
+    UnitInstance out;
+    Describe(&out, nullptr);
+    return out;
+}
+
+BlobShadowInstance UnitRenderer::Shadow() const {
+    BlobShadowInstance s;
+    Describe(nullptr, &s);
+    return s;
+}
+
+void UnitRenderer::Describe(UnitInstance* instance, BlobShadowInstance* shadow) const {
+    // The drawn position and the growth are shared by the body and its shadow.
+    float cheerHop = 0.0f;
+    const Vec3 p = DrawnPosition(&cheerHop);
+    const float growth = Growth();
+    if (instance) *instance = BodyInstance(p, cheerHop, growth);
+    if (shadow) {
+        // Just wider than the body: in a packed crowd the shadows overlap, and every pixel of
+        // them is blended, so a wider blob costs a software rasteriser dearly for little look.
+        // A hopping unit's shadow pales and shrinks a little under it.
+        const float lifted = 1.0f - 1.2f * cheerHop;
+        const float radius = 0.24f * size_ * growth * (0.8f + 0.2f * lifted);
+        shadow->centreOpacity = {p.x, 0.0f, p.z, 0.45f * std::clamp(lifted, 0.3f, 1.0f)};
+        shadow->sizeYaw = {radius, radius, 1.0f, 0.0f};
+    }
+}
+
+UnitInstance UnitRenderer::BodyInstance(const Vec3& p, float cheerHop, float growth) const {
     const float step = runPhase_ * 2.0f - std::floor(runPhase_ * 2.0f);
     const float air = std::sin(kPi * step);  // 0 at each footfall, 1 in mid-air
     const float breath = 0.025f * (1.0f - bob_) *
                          std::sin(kTwoPi * (static_cast<float>(Time::time()) * 0.7f + breathPhase_));
     const float sy = 1.0f + bob_ * 0.10f * (air - 0.6f) + breath;
     const float sxz = 1.0f / std::sqrt(std::max(sy, 0.1f));  // the body keeps its volume
-    float cheerHop = 0.0f;
-    const Vec3 p = DrawnPosition(&cheerHop);
     const float hop = bobHeight * bob_ * air + cheerHop;
-    const float grown = size_ * Growth();
+    const float grown = size_ * growth;
     const float roll = lean_ + bob_ * 0.07f * std::sin(kTwoPi * runPhase_);
     const float pitch = bob_ * 0.12f;  // a runner leans into the run
 
@@ -151,18 +178,5 @@ UnitInstance UnitRenderer::Instance() const {
     return out;
 }
 
-BlobShadowInstance UnitRenderer::Shadow() const {
-    float cheerHop = 0.0f;
-    const Vec3 p = DrawnPosition(&cheerHop);
-    // Just wider than the body: in a packed crowd the shadows overlap, and every pixel of
-    // them is blended, so a wider blob costs a software rasteriser dearly for little look.
-    // A hopping unit's shadow pales and shrinks a little under it.
-    const float lifted = 1.0f - 1.2f * cheerHop;
-    const float radius = 0.24f * size_ * Growth() * (0.8f + 0.2f * lifted);
-    BlobShadowInstance s;
-    s.centreOpacity = {p.x, 0.0f, p.z, 0.45f * std::clamp(lifted, 0.3f, 1.0f)};
-    s.sizeYaw = {radius, radius, 1.0f, 0.0f};
-    return s;
-}
 
 }  // namespace Eng

@@ -81,6 +81,9 @@ public:
     UnitInstance Instance() const;
     // Its shadow this frame (at ground height 0).
     BlobShadowInstance Shadow() const;
+    // Instance() into `instance` and Shadow() into `shadow` (either may be null), from one
+    // reading of the unit's drawn position: a frame of thousands of units asks for both.
+    void Describe(UnitInstance* instance, BlobShadowInstance* shadow) const;
 
     // Every active and enabled unit, in no particular order; valid until the next enabling,
     // disabling or destruction of one.
@@ -95,6 +98,8 @@ private:
     Vec3 DrawnPosition(float* cheerHop) const;
     // 0..1 (a little more while it overshoots): how far the pop-in has grown the body.
     float Growth() const;
+    // The drawing record at drawn position `p` with the crowd's hop and the pop-in's growth.
+    UnitInstance BodyInstance(const Vec3& p, float cheerHop, float growth) const;
 
     LiveList<UnitRenderer> liveEntry_;
     MeshPtr mesh_;

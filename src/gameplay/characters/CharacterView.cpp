@@ -30,6 +30,7 @@ void CharacterView::Init(CharacterPtr character, std::vector<Eng::Ref<Unit>> uni
     character_ = std::move(character);
     units_->units = std::move(units);
     ++units_->revision;
+    units_->appended += units_->units.size();
     if (auto* applier = unitsForceApplier.Get()) applier->SetUnits(units_);
     if (amountListener_) counts_->OnAmountChanged().Remove(amountListener_);
     // A view destroyed while a change is being announced is not called again by it.
@@ -57,6 +58,7 @@ void CharacterView::AddUnits(std::int32_t amount, const CharacterPtr& character)
     auto& units = units_->units;
     units.insert(units.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     ++units_->revision;
+    units_->appended += made.size();
 }
 
 void CharacterView::RemoveUnits(std::int32_t amount) {

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "src/gameplay/characters/CharacterView.h"
 #include "src/gameplay/characters/IUnitFactory.h"
 #include "src/gameplay/characters/Unit.h"
@@ -21,8 +23,35 @@ void UnitsForceApplier::Start() {
 void UnitsForceApplier::FixedUpdate() {
     if (!playerUnits_ || !root) return;
     CalculateTargetRadius();
-    SetupArrays();
-    ApplyResults();
+    PullUnits();
+}
+
+void UnitsForceApplier::PullUnits() {
+    // SetupArrays then ApplyResults in one walk: nothing runs between the two here, and a force
+    // moves no body until the world steps, so each unit's pull is the same as theirs. The
+    // world is found once instead of three times a unit.
+    results_.clear();
+    if (!(targetRadius_ > 0.0f)) return;
+    const Eng::Vec3 centre = root->position();
+    const float pull = force / targetRadius_;
+    Eng::PhysicsSystem* system = Eng::PhysicsSystem::Find();
+    for (const auto& ref : playerUnits_->units) {
+        const Unit* unit = ref.Get();
+        if (!unit || unit->IsKilled()) continue;
+        Eng::Rigidbody* body = unit->rb.Get();
+        const Eng::Physics::BodyId id = body && system ? body->bodyId() : Eng::Physics::BodyId{};
+        Eng::Vec2 at;
+        if (!id.IsNull()) {
+            const Eng::Physics::PlaneVec p = system->world().GetPosition(id);
+            at = {p.x, p.y};
+        } else {
+            const Eng::Vec3 p = body ? body->position() : unit->transform().position();
+            at = {p.x, p.z};
+        }
+        const Eng::Vec2& f = results_.emplace_back((centre.x - at.x) * pull, (centre.z - at.y) * pull);
+        if (!id.IsNull()) system->world().AddForce(id, {f.x, f.y}, Eng::Physics::ForceMode::Force);
+        else if (body) body->AddForce({f.x, 0.0f, f.y});
+    }
 }
 
 void UnitsForceApplier::CalculateTargetRadius() {
@@ -61,9 +90,16 @@ void UnitsForceApplier::Update() { TurnModels(); }
 void UnitsForceApplier::TurnModels() {
     if (!playerUnits_ || !root) return;
     const Eng::Quat facing = root->rotation();
-    if (facing == turnedTo_ && playerUnits_->revision == turnedRevision_) return;
-    for (const auto& ref : playerUnits_->units) {
-        const Unit* unit = ref.Get();
+    const UnitList& list = *playerUnits_;
+    if (facing == turnedTo_ && list.revision == turnedRevision_) return;
+    // With the same facing only the units appended since the last turn need it: a removal
+    // keeps the order and turns no model. The count appended may overstate what is still
+    // listed (some of them were removed again); turning a model twice sets the same rotation.
+    std::size_t first = 0;
+    if (facing == turnedTo_ && list.appended - turnedAppended_ < list.units.size())
+        first = list.units.size() - static_cast<std::size_t>(list.appended - turnedAppended_);
+    for (std::size_t i = first; i < list.units.size(); ++i) {
+        const Unit* unit = list.units[i].Get();
         if (!unit) {
             // A unit destroyed behind the crowd view's back: it is still listed.
             Eng::Log::Info(" => 1");
@@ -72,7 +108,8 @@ void UnitsForceApplier::TurnModels() {
         if (auto* model = unit->model.Get()) model->SetRotation(facing);
     }
     turnedTo_ = facing;
-    turnedRevision_ = playerUnits_->revision;
+    turnedRevision_ = list.revision;
+    turnedAppended_ = list.appended;
 }
 
 }  // namespace Halvren::Mobrush::Characters

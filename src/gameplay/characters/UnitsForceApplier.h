@@ -22,8 +22,9 @@ class IUnitFactory;
 // way `root` faces.
 //
 // NOTE: the turn only walks the units when the root turned or the list changed since the
-// last frame: the models keep their world rotation otherwise, and a crowd of thousands need
-// not pay a walk per frame for nothing.
+// last frame, and when only the list changed, only the units appended to it: the models keep
+// their world rotation otherwise, and a crowd of thousands need not pay a walk per frame (or
+// per kill in a fight) for nothing.
 class UnitsForceApplier : public Eng::Component, public Eng::IInjectable {
 public:
     // Set in the template.
@@ -39,7 +40,10 @@ public:
     void Update() override;
 
     // The crowd view's list, the same object (CharacterView::Init hands it over).
-    void SetUnits(UnitListPtr units) { playerUnits_ = std::move(units); }
+    void SetUnits(UnitListPtr units) {
+        playerUnits_ = std::move(units);
+        turnedTo_ = {0.0f, 0.0f, 0.0f, 0.0f};  // another list: the next turn walks all of it
+    }
     const UnitListPtr& units() const { return playerUnits_; }
 
     void CalculateTargetRadius();
@@ -52,6 +56,8 @@ public:
     const std::vector<Eng::Vec2>& results() const { return results_; }
 
 private:
+    // SetupArrays and ApplyResults in one walk over the units.
+    void PullUnits();
     void TurnModels();
 
     std::shared_ptr<IUnitFactory> unitFactory_;  // held, not read
@@ -60,6 +66,7 @@ private:
     std::vector<Eng::Vec2> results_;
     Eng::Quat turnedTo_{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation yet: the first frame turns
     std::uint64_t turnedRevision_ = 0;
+    std::uint64_t turnedAppended_ = 0;
 };
 
 }  // namespace Halvren::Mobrush::Characters

@@ -151,5 +151,51 @@ TEST_F(LifecycleTest, CatchUpIsCappedAfterALongStall) {
     EXPECT_GE(r.fixedSteps, 16);
 }
 
+// Updates until its `stopAfter`th call, which calls the base version: that is its last.
+class Quitter : public Component {
+public:
+    Quitter(Calls& calls, int stopAfter) : calls_(calls), stopAfter_(stopAfter) {}
+    void Update() override {
+        calls_.push_back("q.Update");
+        if (++updates_ == stopAfter_) Component::Update();
+    }
+
+private:
+    Calls& calls_;
+    int stopAfter_;
+    int updates_ = 0;
+};
+
+// The per-frame lists are left as they are in frames where nothing registers or leaves: a
+// component that turns idle, one destroyed in the middle of a frame and one added later must
+// each still change them.
+TEST_F(LifecycleTest, PerFrameCallsFollowChangesMadeInOtherwiseSteadyFrames) {
+    GameObject& go = GameObject::Create("steady");
+    auto& a = go.AddComponent<Recorder>(calls, "a");
+    go.AddComponent<Quitter>(calls, 3);
+    GameObject& other = GameObject::Create("other");
+    other.AddComponent<Recorder>(calls, "b");
+    harness.RunFrames(2);  // every list settled
+    calls.clear();
+
+    harness.RunFrames(2);  // q's third call is its last
+    EXPECT_EQ(calls, (Calls{"a.Update", "q.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+                            "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    calls.clear();
+
+    a.onUpdate = [&] { DestroyImmediate(other); };
+    harness.RunFrames(1);
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.OnDisable", "b.OnDestroy", "a.LateUpdate"}));
+    a.onUpdate = nullptr;
+    calls.clear();
+
+    harness.RunFrames(1);
+    go.AddComponent<Recorder>(calls, "c");
+    harness.RunFrames(2);
+    EXPECT_EQ(calls, (Calls{"a.Update", "a.LateUpdate", "c.Awake", "c.OnEnable", "c.Start", "a.Update",
+                            "c.Update", "a.LateUpdate", "c.LateUpdate", "a.Update", "c.Update",
+                            "a.LateUpdate", "c.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace Eng

@@ -1,6 +1,12 @@
 // Transform poses and re-parenting.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineHarness.h"
 
@@ -60,6 +66,56 @@ TEST_F(TransformTest, DescendantsFollowEveryMoveWhicheverWereReadInBetween) {
     child.transform().SetParent(&other.transform(), false);  // keeps its local pose
     other.transform().SetLocalPosition({0, 0, 20});
     ExpectNear(grandchild.transform().position(), {0, 2, 21});
+}
+
+// World poses are cached and only some moves walk the children, so every interleaving of
+// moves, reads and re-parenting must still give what the local poses compose to: a fixed
+// sequence of random edits on a small tree, each read checked against the chain of local
+// matrices multiplied out from the root.
+TEST_F(TransformTest, RandomMovesReadsAndReparentingMatchTheComposedLocalPoses) {
+    std::vector<GameObject*> nodes{&GameObject::Create("n0")};
+    for (int i = 1; i < 8; ++i) {
+        nodes.push_back(&nodes[static_cast<std::size_t>((i - 1) / 2)]->CreateChild("n" + std::to_string(i)));
+    }
+    auto expected = [](const GameObject& go) {
+        Mat4 m(1.0f);
+        std::vector<const Transform*> chain;
+        for (const GameObject* p = &go; p; p = p->parent()) chain.push_back(&p->transform());
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Transform& t = **it;
+            m = m * glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(Mat4(1.0f), t.localScale());
+        }
+        return Vec3(m[3]);
+    };
+    std::uint32_t seed = 12345u;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int op = 0; op < 2000; ++op) {
+        GameObject& go = *nodes[next(8)];
+        const float v = static_cast<float>(next(200)) * 0.01f - 1.0f;
+        switch (next(6)) {
+            case 0: go.transform().SetLocalPosition({v, 0.5f * v, -v}); break;
+            case 1: go.transform().SetLocalRotation(QuatFromEuler({0.0f, 90.0f * v, 0.0f})); break;
+            case 2: go.transform().SetLocalScale(Vec3(1.0f + 0.25f * v)); break;
+            case 3: {
+                GameObject& parent = *nodes[next(8)];
+                bool below = false;  // never under itself or its own descendants
+                for (const GameObject* p = &parent; p; p = p->parent()) below = below || p == &go;
+                if (!below) go.transform().SetParent(&parent.transform(), next(2) == 0);
+                break;
+            }
+            default: {
+                const Vec3 got = go.transform().position();
+                const Vec3 want = expected(go);
+                ASSERT_NEAR(got.x, want.x, 1e-3f) << "op " << op;
+                ASSERT_NEAR(got.y, want.y, 1e-3f) << "op " << op;
+                ASSERT_NEAR(got.z, want.z, 1e-3f) << "op " << op;
+            }
+        }
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalPose) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,40 @@ TEST(SignalBus, ASubscriberMayRemoveItselfWhileItRuns) {
     bus.Fire<Ping>();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(bus.SubscriberCount<Ping>(), 0u);
+}
+
+// Removals out of a firing change the list in place, those during one change a copy: either
+// way the others keep their order, and a token removes its own subscriber and no other.
+TEST(SignalBus, RemovalsInAndOutOfFiringsKeepTheOthersInOrder) {
+    SignalBus bus;
+    bus.DeclareSignal<Ping>();
+    std::vector<int> calls;
+    std::vector<SignalToken> tokens;
+    std::function<void()> then[12];
+    for (int i = 0; i < 12; ++i)
+        tokens.push_back(bus.Subscribe<Ping>([&calls, &then, i] {
+            calls.push_back(i);
+            if (then[i]) then[i]();
+        }));
+    SignalToken gone = tokens[4];
+    EXPECT_TRUE(bus.TryUnsubscribe(tokens[4]));
+    EXPECT_TRUE(bus.TryUnsubscribe(tokens[0]));
+    EXPECT_TRUE(bus.TryUnsubscribe(tokens[11]));
+    EXPECT_FALSE(bus.TryUnsubscribe(gone));
+    // Subscriber 6 removes 7 and 2 while the bus fires: 7 is not called, 2 already was.
+    then[6] = [&] {
+        bus.TryUnsubscribe(tokens[7]);
+        bus.TryUnsubscribe(tokens[2]);
+    };
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 5, 6, 8, 9, 10}));
+    then[6] = nullptr;
+    calls.clear();
+    bus.Subscribe<Ping>([&] { calls.push_back(12); });
+    EXPECT_TRUE(bus.TryUnsubscribe(tokens[9]));
+    bus.Fire<Ping>();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 5, 6, 8, 10, 12}));
+    EXPECT_EQ(bus.SubscriberCount<Ping>(), 7u);
 }
 
 TEST(SignalBus, UnsubscribeOfAMissingSubscriptionIsAnErrorTryUnsubscribeIsNot) {

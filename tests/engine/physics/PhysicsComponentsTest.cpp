@@ -260,6 +260,120 @@ TEST_F(PhysicsComponents, ColliderMovedUnderABodyTeleportedInTheSameFrameSitsOnI
     EXPECT_NEAR(offset.y, 0.0f, 1e-5f);
 }
 
+// The step keeps what it needs of bodies and colliders in slots of its own: whatever happens
+// between two steps, a collider must end up on the body that carries it now (or static), at
+// the place its transform gives, never on a body that took over a freed slot.
+struct CarrierCase {
+    const char* name;
+    // Changes the scene between two steps; `a` carries "hand" (one to its right), `b` stands
+    // at x 10.
+    std::function<void(GameObject& a, GameObject& b, GameObject& hand)> change;
+    const char* carrier;  // the object whose body carries the hand afterwards, or "" (static)
+    float handX;          // the hand's centre afterwards
+};
+
+std::ostream& operator<<(std::ostream& out, const CarrierCase& c) { return out << c.name; }
+
+class PhysicsColliderCarrier : public PhysicsComponents,
+                               public ::testing::WithParamInterface<CarrierCase> {};
+
+TEST_P(PhysicsColliderCarrier, ColliderEndsOnTheBodyThatCarriesItNow) {
+    GameObject& a = Unit("a", {0, 0, 0});
+    GameObject& hand = a.CreateChild("hand");
+    hand.transform().SetLocalPosition({1, 0, 0});
+    hand.AddComponent<SphereCollider>().SetRadius(0.1f);
+    GameObject& b = Unit("b", {10, 0, 0});
+    Step();
+    GetParam().change(a, b, hand);
+    Step();
+    Step();  // a second step sees the slots as the first one left them
+
+    auto* collider = hand.GetComponent<SphereCollider>();
+    Physics::World& world = PhysicsSystem::Find()->world();
+    const Physics::BodyId carried = world.GetBody(collider->shapeId());
+    const std::string carrier = GetParam().carrier;
+    if (carrier.empty()) {
+        EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+        EXPECT_EQ(world.GetType(carried), Physics::BodyType::Static);
+    } else {
+        GameObject* expected = carrier == "a" ? &a : &b;
+        ASSERT_EQ(collider->attachedRigidbody(), expected->GetComponent<Rigidbody>());
+        EXPECT_EQ(carried, expected->GetComponent<Rigidbody>()->bodyId());
+    }
+    EXPECT_TRUE(world.IsEnabled(collider->shapeId()));
+    const Physics::PlaneVec centre = world.GetPosition(carried) + world.GetOffset(collider->shapeId());
+    EXPECT_NEAR(centre.x, GetParam().handX, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsColliderCarrier,
+    ::testing::Values(
+        CarrierCase{"ReparentedUnderAnotherBody",
+                    [](GameObject&, GameObject& b, GameObject& hand) {
+                        hand.transform().SetParent(&b.transform(), false);
+                    },
+                    "b", 11.0f},
+        CarrierCase{"BodySwitchedOff",
+                    [](GameObject& a, GameObject&, GameObject&) {
+                        a.GetComponent<Rigidbody>()->SetEnabled(false);
+                    },
+                    "", 1.0f},
+        // The body made while a's is off takes a's freed slot.
+        CarrierCase{"BodyOffAndOnWithANewBodyMadeMeanwhile",
+                    [](GameObject& a, GameObject&, GameObject&) {
+                        a.GetComponent<Rigidbody>()->SetEnabled(false);
+                        GameObject::Create("c").AddComponent<Rigidbody>();
+                        a.GetComponent<Rigidbody>()->SetEnabled(true);
+                    },
+                    "a", 1.0f},
+        CarrierCase{"MovedOutAndItsBodyDestroyedThenANewBodyMade",
+                    [](GameObject& a, GameObject&, GameObject& hand) {
+                        hand.transform().SetParent(nullptr);
+                        DestroyImmediate(*a.GetComponent<Rigidbody>());
+                        GameObject::Create("c").AddComponent<Rigidbody>();
+                    },
+                    "", 1.0f},
+        CarrierCase{"ColliderOffAndOnBetweenSteps",
+                    [](GameObject&, GameObject&, GameObject& hand) {
+                        hand.GetComponent<SphereCollider>()->SetEnabled(false);
+                        hand.GetComponent<SphereCollider>()->SetEnabled(true);
+                    },
+                    "a", 1.0f},
+        CarrierCase{"ObjectDeactivatedThenActivatedElsewhere",
+                    [](GameObject&, GameObject&, GameObject& hand) {
+                        hand.SetActive(false);
+                        hand.transform().SetLocalPosition({2, 0, 0});
+                        hand.SetActive(true);
+                    },
+                    "a", 2.0f}),
+    [](const ::testing::TestParamInfo<CarrierCase>& info) { return std::string(info.param.name); });
+
+// A switched-off collider costs the step nothing, but must come back in full: a sensor turned
+// on again reports what it overlaps, and stops when turned off (the units' hit sensors).
+TEST_F(PhysicsComponents, SensorSwitchedOffAndOnReportsOnlyWhileOn) {
+    Gate("gate", {0, 0, 0}, {2, 1, 2}).AddComponent<Listener>(lines, "gate");
+    GameObject& unit = Unit("unit", {0, 0, 0});
+    GameObject& hit = unit.CreateChild("hit");
+    auto& sensor = hit.AddComponent<SphereCollider>();
+    sensor.SetIsTrigger(true);
+    sensor.SetEnabled(false);
+    Step();
+    lines.clear();
+    unit.transform().SetPosition({20, 0, 0});
+    Step();
+    ASSERT_EQ(lines, Lines{"gate exit unit"});
+    lines.clear();
+    sensor.SetEnabled(true);
+    hit.transform().SetLocalPosition({-20, 0, 0});  // the sensor alone reaches the gate
+    Step();
+    EXPECT_EQ(lines, Lines{"gate enter hit"});
+    lines.clear();
+    sensor.SetEnabled(false);
+    Step();
+    EXPECT_EQ(lines, Lines{"gate exit hit"});
+}
+
 TEST_F(PhysicsComponents, DisablingTheTriggerWhileInsideCallsExit) {
     GameObject& gate = Gate("gate", {0, 0, 0}, {2, 1, 2});
     gate.AddComponent<Listener>(lines, "gate");

@@ -688,6 +688,86 @@ TEST(PhysicsWorld, ContactEventsFollowTheShapesThatAskForThem) {
     }
 }
 
+// Bodies made between steps lie beyond everything the last step knew, and a body made in
+// the place of a destroyed one takes its indices: each pair is still continued or started as
+// its own, and the solver moves the right bodies.
+TEST(PhysicsWorld, PairsOfBodiesMadeOrRemadeBetweenStepsAreTrackedAsTheirOwn) {
+    World w;
+    BodyId wall = StaticBody(w, {0.0f, 0.0f});
+    Box(w, wall, {0.5f, 50.0f});
+    std::vector<BodyId> arrivals;
+    std::vector<ShapeId> shapes;
+    auto step = [&] {
+        for (BodyId b : arrivals) w.AddForce(b, {30.0f, 0.0f});
+        w.Step(kDt);
+    };
+    auto phaseOf = [&](ShapeId s) {
+        int found = 0;
+        EventPhase phase = EventPhase::Stay;
+        for (const ContactEvent& e : w.contactEvents()) {
+            if (e.shapeA == s || e.shapeB == s) {
+                ++found;
+                phase = e.phase;
+            }
+        }
+        EXPECT_EQ(found, 1) << "shape " << s.index;
+        return phase;
+    };
+    for (int i = 0; i < 6; ++i) {
+        // One step with the new body alone would not do: it arrives while the others rest.
+        arrivals.push_back(Dynamic(w, {-0.69f, 1.0f * static_cast<float>(i)}));
+        shapes.push_back(Circle(w, arrivals.back(), 0.2f));
+        step();
+        ASSERT_EQ(w.contactEvents().size(), static_cast<size_t>(i + 1));
+        for (int j = 0; j <= i; ++j) {
+            EXPECT_EQ(phaseOf(shapes[j]), j == i ? EventPhase::Enter : EventPhase::Stay)
+                << "arrival " << j << " in step " << i;
+        }
+    }
+
+    const BodyId gone = arrivals[2];
+    const ShapeId goneShape = shapes[2];
+    w.DestroyBody(gone);
+    arrivals[2] = Dynamic(w, {-0.69f, 2.0f});
+    shapes[2] = Circle(w, arrivals[2], 0.2f);
+    ASSERT_EQ(arrivals[2].index, gone.index);
+    ASSERT_EQ(shapes[2].index, goneShape.index);
+    step();
+    EXPECT_EQ(phaseOf(shapes[2]), EventPhase::Enter);
+    EXPECT_EQ(phaseOf(goneShape), EventPhase::Exit);
+    for (int j : {0, 1, 3, 4, 5}) EXPECT_EQ(phaseOf(shapes[j]), EventPhase::Stay);
+
+    for (int i = 0; i < 30; ++i) step();
+    for (size_t j = 0; j < arrivals.size(); ++j) {
+        EXPECT_NEAR(w.GetPosition(arrivals[j]).x, -0.7f, 0.02f) << "arrival " << j;
+        EXPECT_NEAR(w.GetPosition(arrivals[j]).y, static_cast<float>(j), 1e-4f) << "arrival " << j;
+    }
+}
+
+// A body whose contacts ended moves freely again: exactly as one that never had any.
+TEST(PhysicsWorld, BodyLeavingItsContactsFollowsTheClosedFormAgain) {
+    World w;
+    BodyId a = Dynamic(w, {0.0f, 0.0f}, 1.0f, 2.0f);
+    BodyId b = Dynamic(w, {0.3f, 0.0f});
+    Circle(w, a, 0.2f);
+    Circle(w, b, 0.2f);
+    w.Step(kDt);
+    ASSERT_GT(w.contactCount(), 0u);
+    World lone;
+    BodyId reference = Dynamic(lone, {-5.0f, 0.0f}, 1.0f, 2.0f);
+    Circle(lone, reference, 0.2f);
+    w.SetPosition(a, {-5.0f, 0.0f});
+    w.SetVelocity(a, {0.0f, 0.0f});
+    for (int i = 0; i < 5; ++i) {
+        w.AddForce(a, {0.0f, 8.0f});
+        lone.AddForce(reference, {0.0f, 8.0f});
+        w.Step(kDt);
+        lone.Step(kDt);
+        ASSERT_EQ(w.GetPosition(a), lone.GetPosition(reference)) << "step " << i;
+        ASSERT_EQ(w.GetVelocity(a), lone.GetVelocity(reference)) << "step " << i;
+    }
+}
+
 // --- Broad phase --------------------------------------------------------------------------
 
 // Mixed sizes (tiny, cell-sized, huge), a far-away outlier and rotated boxes: the pairs found

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/render/GlowPanel.h"
 #include "engine/render/PanelPulse.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/UnitCrowd.h"
 #include "engine/render/UnitRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -164,6 +166,50 @@ TEST_F(LookComponents, TheFrameGathersUnitsTheirShadowsBlobShadowsAndPanels) {
     EXPECT_EQ(frame.panels.size(), 1u);
     EXPECT_TRUE(frame.atmosphere.enabled);
     EXPECT_FLOAT_EQ(frame.atmosphere.fogEnd, 20.0f);
+}
+
+// Units of two meshes, interleaved in the live list, some popping in and some in a crowd that
+// cheers: each batch holds its own mesh's units, and every record is what the unit answers
+// for its instance and its shadow, bit for bit.
+TEST_F(LookComponents, InterleavedMeshesBatchApartWithEachUnitsOwnRecords) {
+    const MeshPtr other = Primitives::Capsule(0.2f, 0.6f);
+    GameObject& crowdRoot = GameObject::Create("Crowd");
+    UnitCrowd& crowd = crowdRoot.AddComponent<UnitCrowd>();
+    std::vector<UnitRenderer*> units;
+    for (int i = 0; i < 9; ++i) {
+        GameObject& go = i % 2 ? crowdRoot.CreateChild("Unit") : GameObject::Create("Unit");
+        UnitRenderer& unit = go.AddComponent<UnitRenderer>();
+        if (i % 3 == 1) unit.SetMesh(other);
+        if (i % 4 == 0) unit.popIn = 0.5f;
+        unit.SetCastShadow(i != 5);
+        go.transform().SetPosition({float(i), 0.0f, float(i % 3)});
+        units.push_back(&unit);
+    }
+    crowd.Cheer(2.0f);
+    crowd.Burst(1.0f);
+    harness.RunFrames(10);
+    for (UnitRenderer* unit : units) unit->transform().SetPosition(unit->transform().position() + Vec3(0.1f, 0.0f, 0.2f));
+    harness.RunFrames(1);
+
+    const RenderFrame frame = Build();
+    ASSERT_EQ(frame.units.size(), 2u);
+    std::size_t next[2] = {0, 0};
+    std::size_t shadows = 0;
+    for (const UnitRenderer* unit : UnitRenderer::live()) {
+        const std::size_t b = frame.units[0].mesh == unit->mesh() ? 0 : 1;
+        ASSERT_EQ(frame.units[b].mesh, unit->mesh());
+        ASSERT_LT(next[b], frame.units[b].instances.size());
+        const UnitInstance& got = frame.units[b].instances[next[b]++];
+        const UnitInstance want = unit->Instance();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0);
+        if (!unit->castShadow()) continue;
+        ASSERT_LT(shadows, frame.shadows.size());
+        const BlobShadowInstance want_shadow = unit->Shadow();
+        EXPECT_EQ(std::memcmp(&frame.shadows[shadows++], &want_shadow, sizeof want_shadow), 0);
+    }
+    EXPECT_EQ(next[0], 6u);
+    EXPECT_EQ(next[1], 3u);
+    EXPECT_EQ(shadows, 8u);
 }
 
 TEST_F(LookComponents, OutlinedTextDrawsEveryOutlineBeforeAnyGlyph) {

@@ -75,5 +75,57 @@ TEST_F(UnitsForceApplierTest, ModelsTurnTheWayTheRootFaces) {
     }
 }
 
+TEST_F(UnitsForceApplierTest, APhysicsStepPullsEachLiveUnitAsSetupArraysWould) {
+    auto view = Testing::SpawnCrowd(world, world.levels->level->Player(), {0, 0, 0}, 4);
+    auto& applier = *view->unitsForceApplier;
+    const Eng::Vec3 places[] = {{1, 0, 0}, {0, 0, -2}, {-0.5f, 0, 0.5f}, {2, 0, 2}};
+    for (int i = 0; i < 4; ++i) view->Units()[i]->transform().SetPosition(places[i]);
+    world.harness.RunFrames(1);
+    Unit& dead = *view->Units()[1];
+    dead.Init(world.levels->level->Bot());
+    dead.KillUnit();  // listed, but pulled no more
+
+    applier.CalculateTargetRadius();
+    applier.SetupArrays();
+    const std::vector<Eng::Vec2> expected = applier.results();
+    ASSERT_EQ(expected.size(), 3u);
+    applier.FixedUpdate();
+    ASSERT_EQ(applier.results().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(applier.results()[i].x, expected[i].x) << i;
+        EXPECT_EQ(applier.results()[i].y, expected[i].y) << i;
+    }
+}
+
+// Whatever a frame did to the list (units added, removed, both) and to the root's facing, every
+// listed model ends it facing the way the root does.
+TEST_F(UnitsForceApplierTest, ModelsOfACrowdThatChangesFaceTheRootAfterEveryFrame) {
+    struct Step {
+        const char* what;
+        int add;
+        int take;
+        float yaw;
+    };
+    const Step steps[] = {
+        {"first frame", 0, 0, 90.0f},   {"units added", 3, 0, 90.0f},     {"units taken", 0, 2, 90.0f},
+        {"added and taken", 4, 5, 90.0f}, {"turned only", 0, 0, -45.0f}, {"turned and added", 2, 0, 180.0f},
+        {"nothing", 0, 0, 180.0f},      {"taken, then turned", 0, 3, 10.0f},
+    };
+    auto view = Testing::SpawnCrowd(world, world.levels->level->Player(), {0, 0, 0}, 6);
+    auto counts = world.container->Resolve<IUnitCountProvider>();
+    for (const Step& step : steps) {
+        if (step.add > 0) counts->Add(world.levels->level->Player(), step.add);
+        if (step.take > 0) counts->Take(world.levels->level->Player(), step.take);
+        view->root->SetRotation(Eng::QuatFromEuler({0, step.yaw, 0}));
+        world.harness.RunFrames(1);
+        const Eng::Vec3 facing = view->root->forward();
+        for (const auto& unit : view->Units()) {
+            const Eng::Vec3 forward = unit->model->forward();
+            EXPECT_NEAR(forward.x, facing.x, 1e-4f) << step.what;
+            EXPECT_NEAR(forward.z, facing.z, 1e-4f) << step.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Halvren::Mobrush::Characters
