@@ -41,7 +41,6 @@ void BroadPhase::KeepHeadroom() {
 
 void BroadPhase::Build() {
     constexpr uint8_t kOversize = 0xff;
-    sorted_.clear();
     oversize_.clear();
     levelsUsed_ = 0;
     float minX[kLevels];
@@ -111,6 +110,7 @@ void BroadPhase::Build() {
         }
     }
     for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    // Resized, not cleared: every entry is written below, so the old ones need no reset.
     sorted_.resize(gridded);
     sortedPlacement_.resize(gridded);
     scan_.Resize(gridded);

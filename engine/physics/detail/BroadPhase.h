@@ -141,6 +141,19 @@ private:
         }
     };
 
+    // For each set of hit lanes of a group of four, the lanes in order, packed to the front.
+    struct alignas(16) PackedLanes : std::array<int32_t, 4> {};
+    static constexpr std::array<PackedLanes, 16> kPackLanes = [] {
+        std::array<PackedLanes, 16> pack{};
+        for (uint32_t lanes = 0; lanes < 16; ++lanes) {
+            int32_t at = 0;
+            for (int32_t k = 0; k < 4; ++k) {
+                if (lanes & (1u << k)) pack[lanes][at++] = k;
+            }
+        }
+        return pack;
+    }();
+
     // Accept's test of flags as a table: bit f of kFlagsMeet[a] tells whether a shape with
     // flags a and one with flags f have a reason to meet.
     static constexpr uint32_t kAcceptFlags = 15;
@@ -277,10 +290,12 @@ private:
                     uint32_t lanes = static_cast<uint32_t>(
                         _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(reject), overlap)));
                     if (stop - j < 4) lanes &= (1u << (stop - j)) - 1u;
-                    for (uint32_t k = 0; k < 4; ++k) {
-                        hits[found] = j + k;
-                        found += (lanes >> k) & 1u;
-                    }
+                    // The hit lanes' indices, packed to the front, go to the batch at once.
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&hits[found]),
+                                     _mm_add_epi32(_mm_set1_epi32(static_cast<int>(j)),
+                                                   _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                       kPackLanes[lanes].data()))));
+                    found += (0x4332322132212110ull >> (4 * lanes)) & 15u;  // lanes set
                 }
                 j = stop;
 #else

@@ -823,6 +823,91 @@ TEST(PhysicsWorld, BroadPhaseFindsExactlyTheOverlappingPairs) {
     EXPECT_EQ(found.count({items[400].first.index, items[401].first.index}), 1u);
 }
 
+// Rows of cells are scanned as one stretch of proxies where each cell holds its bucket alone,
+// and cell by cell where a bucket holds several cells (a far-away shape stretches the table so
+// that cells of many rows share buckets) or a row runs off the end of the table. Either way a
+// shape must meet its partners in the order of a scan cell by cell: its own cell (only shapes
+// after it), the one to the right, then the row above from left to right, and within a cell
+// in the order they were added, since that order fixes the order of contacts.
+TEST(PhysicsWorld, BroadPhaseMeetsPartnersCellByCellInTheOrderTheyWereAdded) {
+    constexpr float kCell = 0.7f;
+    for (bool farAway : {false, true}) {
+        SCOPED_TRACE(farAway ? "buckets shared by cells" : "one cell a bucket");
+        Detail::BroadPhase grid;
+        grid.Begin(kCell);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> pos(-6.0f, 6.0f);
+        std::uniform_real_distribution<float> size(0.05f, 0.3f);
+        std::vector<Detail::Bounds> boxes;
+        auto add = [&](PlaneVec at, float r) {
+            auto [p, place] = grid.Add();
+            p.box = {at - PlaneVec{r, r}, at + PlaneVec{r, r}};
+            p.body = p.shape = static_cast<uint32_t>(boxes.size());
+            p.category = 1;
+            p.mask = ~0u;
+            p.flags = Detail::kProxyMoving | Detail::kProxyDynamic;
+            place.geom.center = at;
+            boxes.push_back(p.box);
+        };
+        for (int i = 0; i < 600; ++i) add({pos(rng), pos(rng)}, size(rng));
+        if (farAway) add({3000.0f, 2000.0f}, 0.2f);
+        grid.Build();
+
+        auto cellOf = [&](uint32_t shape) {
+            PlaneVec centre = 0.5f * (boxes[shape].min + boxes[shape].max);
+            return std::pair<int, int>{static_cast<int>(std::floor(centre.x * (1.0f / kCell))),
+                                       static_cast<int>(std::floor(centre.y * (1.0f / kCell)))};
+        };
+        const std::pair<int, int> kOrder[] = {{0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        grid.FindPairs([&](const Detail::Proxy& a, const Detail::Placement&, const Detail::Proxy& b,
+                           const Detail::Placement&) { pairs.push_back({a.shape, b.shape}); });
+
+        std::set<uint32_t> done;  // scanning shapes whose turn is over
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            const auto [a, b] = pairs[k];
+            if (k > 0 && pairs[k - 1].first != a) {
+                done.insert(pairs[k - 1].first);
+                ASSERT_EQ(done.count(a), 0u) << "shape " << a << " scans twice";
+            }
+            auto [ax, ay] = cellOf(a);
+            auto [bx, by] = cellOf(b);
+            auto rank = std::find(std::begin(kOrder), std::end(kOrder),
+                                  std::pair<int, int>{bx - ax, by - ay}) -
+                        std::begin(kOrder);
+            ASSERT_LT(rank, 5) << a << " met " << b << " outside its half of the neighbours";
+            if (rank == 0) {
+                EXPECT_LT(a, b) << "own cell: only shapes added after it";
+            }
+            if (k == 0 || pairs[k - 1].first != a) continue;
+            const uint32_t before = pairs[k - 1].second;
+            auto [px, py] = cellOf(before);
+            auto previousRank = std::find(std::begin(kOrder), std::end(kOrder),
+                                          std::pair<int, int>{px - ax, py - ay}) -
+                                std::begin(kOrder);
+            EXPECT_TRUE(previousRank < rank || (previousRank == rank && before < b))
+                << a << " met " << before << " before " << b;
+        }
+
+        std::set<std::pair<uint32_t, uint32_t>> found, expected;
+        for (auto [a, b] : pairs) {
+            EXPECT_TRUE(found.insert({std::min(a, b), std::max(a, b)}).second) << "duplicate pair";
+        }
+        for (uint32_t a = 0; a < boxes.size(); ++a) {
+            for (uint32_t b = a + 1; b < boxes.size(); ++b) {
+                const Detail::Bounds& p = boxes[a];
+                const Detail::Bounds& q = boxes[b];
+                if (p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y &&
+                    q.min.y <= p.max.y) {
+                    expected.insert({a, b});
+                }
+            }
+        }
+        EXPECT_GT(expected.size(), 300u);
+        EXPECT_EQ(found, expected);
+    }
+}
+
 // --- Determinism and allocation -----------------------------------------------------------
 
 // Two crowds running into each other with hit triggers: the game's workload, small.
