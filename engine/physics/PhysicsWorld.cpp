@@ -386,6 +386,7 @@ void World::Step(float dt) {
     }
     Collide();
     PackSolverBodies();
+    ScheduleContacts();
     IntegrateVelocities(dt);
     SolveVelocities(dt);
     SolvePositions();
@@ -603,6 +604,58 @@ void World::PackSolverBodies() {
     }
 }
 
+// Gauss-Seidel runs the contacts one after the other, and in the order they are found a contact
+// mostly shares a body with the one before it: each waits for the last one's result, and the
+// solver is bound by that chain of arithmetic rather than by memory. Two contacts without a
+// common body commute exactly, so any order that keeps, for every body, the order of the
+// contacts that touch it computes the very same numbers to the last bit. Within each block of
+// kScheduleBlock contacts (blocks run in turn), a contact goes into the wave after the last wave
+// of the block that touched either of its bodies, and the block runs wave by wave: a wave's
+// contacts share no body, so the processor overlaps them. Small blocks keep the solver's walk
+// through memory close to the order of detection and the reordering within the first cache
+// levels. Every pass of the solver (the warm start, the velocity and the position iterations)
+// runs in this order.
+void World::ScheduleContacts() {
+    constexpr uint32_t kScheduleBlock = 256;
+    const uint32_t count = static_cast<uint32_t>(contacts_.size());
+    scheduled_.resize(count);
+    schedule_.resize(count);
+    // Per solver body: the block that last touched it (plus one) and the wave after its last.
+    waveOf_.resize(count);
+    nextWave_.assign(2 * solverBodies_.size(), 0);
+    uint32_t* stamp = nextWave_.data();
+    uint32_t* wave = stamp + solverBodies_.size();
+    uint32_t waveCount[kScheduleBlock + 1];
+    for (uint32_t begin = 0, block = 1; begin < count; begin += kScheduleBlock, ++block) {
+        const uint32_t end = std::min(count, begin + kScheduleBlock);
+        std::fill(std::begin(waveCount), std::end(waveCount), 0u);
+        uint32_t waves = 0;
+        for (uint32_t k = begin; k < end; ++k) {
+            const SolverContact& c = contacts_[k];
+            const uint32_t wa = stamp[c.slotA] == block ? wave[c.slotA] : 0;
+            const uint32_t wb = stamp[c.slotB] == block ? wave[c.slotB] : 0;
+            const uint32_t w = std::max(wa, wb);
+            stamp[c.slotA] = stamp[c.slotB] = block;
+            wave[c.slotA] = wave[c.slotB] = w + 1;
+            waveOf_[k] = w;
+            ++waveCount[w + 1];
+            waves = std::max(waves, w + 1);
+        }
+        uint32_t at = begin;
+        for (uint32_t w = 0; w <= waves; ++w) {
+            const uint32_t n = waveCount[w];
+            waveCount[w] = at;
+            at += n;
+        }
+        // waveCount[w + 1] is now where wave w begins.
+        for (uint32_t k = begin; k < end; ++k) {
+            const uint32_t to = waveCount[waveOf_[k] + 1]++;
+            scheduled_[to] = contacts_[k];
+            schedule_[to] = k;
+        }
+    }
+}
+
 inline void World::IntegratePosition(uint32_t body, BodySim& s, float dt) {
     if (s.type == BodyType::Static) return;
     if (s.type == BodyType::Kinematic) {
@@ -671,8 +724,8 @@ void World::IntegrateVelocities(float dt) {
 void World::SolveVelocities(float dt) {
     // Only the bodies in contact take part, packed by IntegrateVelocities.
     SolverBody* bodies = solverBodies_.data();
-    SolverContact* contacts = contacts_.data();
-    const size_t count = contacts_.size();
+    SolverContact* contacts = scheduled_.data();
+    const size_t count = scheduled_.size();
     const float invDt = 1.0f / dt;
     // The masses are known here, with the bodies packed: the contacts' own pass takes them.
     for (size_t k = 0; k < count; ++k) {
@@ -725,8 +778,8 @@ void World::SolvePositions() {
     const float beta = settings_.baumgarte;
     const float maxCorrection = settings_.maxCorrection;
     SolverBody* bodies = solverBodies_.data();
-    const SolverContact* contacts = contacts_.data();
-    const size_t count = contacts_.size();
+    const SolverContact* contacts = scheduled_.data();
+    const size_t count = scheduled_.size();
     for (int it = 0; it < settings_.positionIterations; ++it) {
         for (size_t k = 0; k < count; ++k) {
             const SolverContact& c = contacts[k];
@@ -749,6 +802,12 @@ void World::SolvePositions() {
     for (const SolverBody& sb : solverBodies_) {
         BodySim& s = sims_[sb.body];
         if (sb.invMass > 0.0f && sb.value != s.position - s.start) s.position = s.start + sb.value;
+    }
+    // The pairs and the contact events know their contacts in the order they were found.
+    for (size_t k = 0; k < count; ++k) {
+        SolverContact& c = contacts_[schedule_[k]];
+        c.effectiveMass = contacts[k].effectiveMass;
+        c.impulse = contacts[k].impulse;
     }
 }
 
@@ -787,6 +846,9 @@ void World::Finish() {
     Headroom(pairs_, pairCount);
     Headroom(previousPairs_, pairCount);
     Headroom(contacts_, contacts_.size());
+    Headroom(scheduled_, scheduled_.size());
+    Headroom(schedule_, schedule_.size());
+    Headroom(waveOf_, waveOf_.size());
     Headroom(solverBodies_, solverBodies_.size());
     Headroom(pendingContacts_, pendingContacts_.size());
     Headroom(contactEvents_, contactEvents_.size());

@@ -255,6 +255,7 @@ private:
                           uint32_t genB);
     void EndUnmatched();
     void PackSolverBodies();
+    void ScheduleContacts();
     void IntegrateVelocities(float dt);
     void SolveVelocities(float dt);
     void IntegratePosition(uint32_t body, BodySim& s, float dt);
@@ -283,6 +284,12 @@ private:
     std::vector<PairRun> runs_;
     std::vector<uint32_t> runOwners_;
     std::vector<SolverContact> contacts_;
+    // The contacts in the order the solver runs them (ScheduleContacts): scheduled_[k] is
+    // contacts_[schedule_[k]], whose impulse it takes back when the solver is done.
+    std::vector<SolverContact> scheduled_;
+    std::vector<uint32_t> schedule_;
+    std::vector<uint32_t> waveOf_;    // by contact
+    std::vector<uint32_t> nextWave_;  // by solver body: the block that last touched it, then its wave
     std::vector<SolverBody> solverBodies_;
     // Each body's place in solverBodies_, kNone while it has no contact. Entries are reset
     // through solverBodies_ when the next step packs, never by a pass over every body.
