@@ -39,7 +39,9 @@ void Transform::SetLocalPositionAndRotation(const Vec3& position, const Quat& ro
     MarkDirty();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
+// Flattened: the matrix product and the rotation's matrix are not inlined otherwise, and every unit
+// of a crowd computes its pose here after its root moved.
+[[gnu::flatten]] const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
         // T * R * S written out: the rotation's columns scaled, the position last.
         const glm::mat3 r = glm::mat3_cast(localRotation_);
