@@ -620,11 +620,12 @@ void World::ScheduleContacts() {
     const uint32_t count = static_cast<uint32_t>(contacts_.size());
     scheduled_.resize(count);
     schedule_.resize(count);
-    // Per solver body: the block that last touched it (plus one) and the wave after its last.
     waveOf_.resize(count);
-    nextWave_.assign(2 * solverBodies_.size(), 0);
-    uint32_t* stamp = nextWave_.data();
-    uint32_t* wave = stamp + solverBodies_.size();
+    // A body's wave counts only in the block that last touched it (blocks are numbered from 1).
+    blockOf_.assign(solverBodies_.size(), 0);
+    nextWave_.resize(solverBodies_.size());
+    uint32_t* stamp = blockOf_.data();
+    uint32_t* wave = nextWave_.data();
     uint32_t waveCount[kScheduleBlock + 1];
     for (uint32_t begin = 0, block = 1; begin < count; begin += kScheduleBlock, ++block) {
         const uint32_t end = std::min(count, begin + kScheduleBlock);
@@ -803,12 +804,9 @@ void World::SolvePositions() {
         BodySim& s = sims_[sb.body];
         if (sb.invMass > 0.0f && sb.value != s.position - s.start) s.position = s.start + sb.value;
     }
-    // The pairs and the contact events know their contacts in the order they were found.
-    for (size_t k = 0; k < count; ++k) {
-        SolverContact& c = contacts_[schedule_[k]];
-        c.effectiveMass = contacts[k].effectiveMass;
-        c.impulse = contacts[k].impulse;
-    }
+    // The pairs and the contact events know their contacts in the order they were found, and
+    // of what the solver changed read only the impulse.
+    for (size_t k = 0; k < count; ++k) contacts_[schedule_[k]].impulse = contacts[k].impulse;
 }
 
 void World::Finish() {

@@ -289,7 +289,8 @@ private:
     std::vector<SolverContact> scheduled_;
     std::vector<uint32_t> schedule_;
     std::vector<uint32_t> waveOf_;    // by contact
-    std::vector<uint32_t> nextWave_;  // by solver body: the block that last touched it, then its wave
+    std::vector<uint32_t> blockOf_;   // by solver body: the block that last touched it
+    std::vector<uint32_t> nextWave_;  // by solver body: the wave after its last one in that block
     std::vector<SolverBody> solverBodies_;
     // Each body's place in solverBodies_, kNone while it has no contact. Entries are reset
     // through solverBodies_ when the next step packs, never by a pass over every body.

@@ -26,19 +26,18 @@ void UnitsForceApplier::FixedUpdate() {
     PullUnits();
 }
 
-void UnitsForceApplier::PullUnits() {
-    // SetupArrays then ApplyResults in one walk: nothing runs between the two here, and a force
-    // moves no body until the world steps, so each unit's pull is the same as theirs. The
-    // world is found once instead of three times a unit.
+template <class Then>
+void UnitsForceApplier::PullEach(Eng::PhysicsSystem* system, Then&& then) {
     results_.clear();
-    if (!(targetRadius_ > 0.0f)) return;
+    if (!playerUnits_ || !root || !(targetRadius_ > 0.0f)) return;
     const Eng::Vec3 centre = root->position();
     const float pull = force / targetRadius_;
-    Eng::PhysicsSystem* system = Eng::PhysicsSystem::Find();
     for (const auto& ref : playerUnits_->units) {
-        const Unit* unit = ref.Get();
+        Unit* unit = ref.Get();
         if (!unit || unit->IsKilled()) continue;
         Eng::Rigidbody* body = unit->rb.Get();
+        // The body's place read from the world found once, not through the body (which looks
+        // the world up each time): the same x and z.
         const Eng::Physics::BodyId id = body && system ? body->bodyId() : Eng::Physics::BodyId{};
         Eng::Vec2 at;
         if (!id.IsNull()) {
@@ -48,10 +47,21 @@ void UnitsForceApplier::PullUnits() {
             const Eng::Vec3 p = body ? body->position() : unit->transform().position();
             at = {p.x, p.z};
         }
-        const Eng::Vec2& f = results_.emplace_back((centre.x - at.x) * pull, (centre.z - at.y) * pull);
-        if (!id.IsNull()) system->world().AddForce(id, {f.x, f.y}, Eng::Physics::ForceMode::Force);
-        else if (body) body->AddForce({f.x, 0.0f, f.y});
+        then(*unit, id, results_.emplace_back((centre.x - at.x) * pull, (centre.z - at.y) * pull));
     }
+}
+
+void UnitsForceApplier::PullUnits() {
+    // SetupArrays then ApplyResults in one walk: nothing runs between the two here, and a force
+    // moves no body until the world steps, so each unit's pull is the same as theirs.
+    Eng::PhysicsSystem* system = Eng::PhysicsSystem::Find();
+    PullEach(system, [system](Unit& unit, Eng::Physics::BodyId id, const Eng::Vec2& f) {
+        if (!id.IsNull()) {
+            system->world().AddForce(id, {f.x, f.y}, Eng::Physics::ForceMode::Force);
+        } else {
+            unit.ApplyForce(f.x, f.y);
+        }
+    });
 }
 
 void UnitsForceApplier::CalculateTargetRadius() {
@@ -60,17 +70,7 @@ void UnitsForceApplier::CalculateTargetRadius() {
 }
 
 void UnitsForceApplier::SetupArrays() {
-    results_.clear();
-    if (!playerUnits_ || !root || !(targetRadius_ > 0.0f)) return;
-    const Eng::Vec3 centre = root->position();
-    const float pull = force / targetRadius_;
-    for (const auto& ref : playerUnits_->units) {
-        const Unit* unit = ref.Get();
-        if (!unit || unit->IsKilled()) continue;
-        const Eng::Rigidbody* body = unit->rb.Get();
-        const Eng::Vec3 at = body ? body->position() : unit->transform().position();
-        results_.emplace_back((centre.x - at.x) * pull, (centre.z - at.z) * pull);
-    }
+    PullEach(Eng::PhysicsSystem::Find(), [](Unit&, Eng::Physics::BodyId, const Eng::Vec2&) {});
 }
 
 void UnitsForceApplier::ApplyResults() {

@@ -8,7 +8,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/di/Container.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "src/gameplay/characters/UnitList.h"
+
+namespace Eng {
+class PhysicsSystem;
+}  // namespace Eng
 
 namespace Halvren::Mobrush::Characters {
 
@@ -58,6 +63,10 @@ public:
 private:
     // SetupArrays and ApplyResults in one walk over the units.
     void PullUnits();
+    // SetupArrays, calling then(unit, its body in the world or null, its force) for each
+    // live unit as its force is added to `results`.
+    template <class Then>
+    void PullEach(Eng::PhysicsSystem* system, Then&& then);
     void TurnModels();
 
     std::shared_ptr<IUnitFactory> unitFactory_;  // held, not read
